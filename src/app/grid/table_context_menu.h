@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPoint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace quarnet {
+
+class GridWidget;
+
+// The right-click menu of the tables (menu 156): three pop-ups with copy,
+// paste, select-all and print. A window shows pop-up 0 over its first table
+// and pop-up 1 over its second, and handles only the commands it wants.
+
+enum class TableCommand { None, Copy, Paste, SelectAll, Print };
+
+struct TableMenuItem {
+    int id;            // command id
+    const char* text;  // menu text, '&' marks the shortcut letter
+    TableCommand command;
+};
+
+inline constexpr int kTableContextMenuId = 156;
+inline constexpr int kTablePopupCount = 3;
+
+// Pop-up `popup`: its title and its items in menu order. An unknown pop-up
+// has an empty title and no items.
+const char* TablePopupTitle(int popup);
+const std::vector<TableMenuItem>& TablePopupItems(int popup);
+
+// The command a menu id stands for (None for ids of no table pop-up).
+TableCommand TableCommandForId(int id);
+
+// Builds pop-up `popup`; each action's data() is its command id. Null when
+// there is no such pop-up.
+std::unique_ptr<QMenu> LoadTableContextMenu(int popup, QWidget* parent);
+
+// Right-click in `window` at `globalPos`: over tables[i] pop-up i is shown
+// (items whose ids are in `removedIds` left out) and the chosen command id
+// returned; 0 when the pointer is over no table or nothing was chosen. A
+// pop-up that cannot be built shows "Unable to load menu
+// IDR_CONTEXT_TABLE." and returns 0.
+int TrackTableContextMenu(QWidget* window, const QPoint& globalPos,
+                          const std::vector<const QWidget*>& tables,
+                          const std::vector<int>& removedIds = {});
+
+// Runs one of the shared commands on `grid`.
+void RunTableCommand(GridWidget& grid, TableCommand command);
+
+// Replaces the modal menu loop (tests): gets the menu and the position and
+// returns the chosen action or null. An empty hook restores QMenu::exec.
+using TableMenuExecHook = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
+void SetTableMenuExecHook(TableMenuExecHook hook);
+
+}  // namespace quarnet
