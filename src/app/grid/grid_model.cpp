@@ -190,11 +190,14 @@ QString GridModel::Text(int row, int col) const {
 
 void GridModel::SetText(int row, int col, std::string_view utf8) {
     if (!IsCell(row, col)) return;
-    if (Type(row, col) == CellType::Check) {
+    Row& target = rows_[static_cast<size_t>(row)];
+    // Plain rows (no side vectors) are the bulk of large tables: no type
+    // lookup for them.
+    if (target.extras && Type(row, col) == CellType::Check) {
         SetChecked(row, col, utf8 == "yes");
         return;
     }
-    auto& cells = rows_[static_cast<size_t>(row)].cells;
+    auto& cells = target.cells;
     const auto c = static_cast<size_t>(col);
     if (c >= cells.size()) {
         if (utf8.empty()) return;
