@@ -1,0 +1,106 @@
+#include "engine/run_site.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/item_values.h"
+#include "engine/original_schedule.h"
+#include "engine/responses.h"
+#include "engine/site_aquifer.h"
+#include "engine/step_count.h"
+#include "engine/urf_convolution.h"
+#include "timeseries/unit_constants.h"
+
+namespace ruvola {
+
+const std::vector<double>& SelectUrf(const Site& site) {
+    return site.timeUnits == TimeUnits::Days ? site.dailyUrf : site.monthlyUrf;
+}
+
+void RunSite(Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode,
+             Superposition superpose) {
+    const StepDays stepDays(site, useAverage, mode);
+    const DaysPerStep days = stepDays.View();
+    const double sign = site.pumpingType == PumpingType::Recharge ? -1.0 : 1.0;
+    const PumpingSchedule records = ExpandSchedule(site);
+    const StepGrid grid = StepCount(site);
+    const int stepLength = grid.stepLength;
+    const std::size_t n = static_cast<std::size_t>(grid.stepCount);
+    const std::size_t recordCount = records.rates.size();
+
+    // The schedule: volumes pumped in acre-feet and the whole time at the end
+    // of every record, which places its switch-off.
+    site.schedule.clear();
+    site.schedule.reserve(recordCount);
+    std::vector<long long> endSteps(recordCount);
+    double cumulativeVolume = 0.0;
+    long long cumulativeTime = 0;
+    for (std::size_t r = 0; r < recordCount; ++r) {
+        const double q = records.rates[r];
+        const double length = records.lengths[r];
+        const double volume = days(r) * q * length * kAcreFeetPerDayPerGpm;
+        cumulativeVolume += volume;
+        cumulativeTime = WholeUnits(length + static_cast<double>(cumulativeTime));
+        site.schedule.push_back(
+            {q, length, static_cast<double>(cumulativeTime), volume, cumulativeVolume});
+        endSteps[r] = cumulativeTime / stepLength;
+    }
+
+    // Depletion rate D (gallons per minute) and cumulative depletion V (gallons
+    // per minute x days) at the end of every step.
+    std::vector<double> rate(n, 0.0);
+    std::vector<double> volume(n, 0.0);
+    if (site.boundaryCondition == BoundaryCondition::Urf) {
+        ConvolveUrf(SelectUrf(site), records.rates, stepLength, sign, days, volume);
+    } else {
+        std::vector<double> rateResponse(n), volumeResponse(n);
+        StepTiming timing;
+        timing.stepLength = stepLength;
+        timing.days = days;
+        timing.firstPumpingRecord = FirstPumpingRecord(records.rates);
+        ComputeResponses(AquiferInputsOf(site), timing, kernel, rateResponse, volumeResponse);
+        SuperpositionInputs in;
+        in.rates = records.rates;
+        in.endSteps = endSteps;
+        in.rateResponse = rateResponse;
+        in.volumeResponse = volumeResponse;
+        in.stepLength = stepLength;
+        in.sign = sign;
+        in.days = days;
+        superpose(in, rate, volume);
+    }
+
+    if (mode == DisplayMode::Original) site.output.SetSingleYearLength(grid.stepCount);
+    site.volumeUnits = "acre-feet";
+    site.depletion.clear();
+    if (site.printoutInterval < 1 || n == 0) return;
+
+    // With a single record the depletion is also a share of what is pumped. A
+    // record that pumps nothing has no share (rather than 0/0).
+    const bool single = recordCount == 1 && records.rates[0] != 0;
+    const double q0 = single ? records.rates[0] : 0.0;
+    site.depletion.reserve(n);
+    std::vector<double> pumped(n, 0.0), depleted(n, 0.0);
+    double previous = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double cumulative = kAcreFeetPerDayPerGpm * volume[i];
+        DepletionStep row;
+        row.time = static_cast<double>(i + 1) * stepLength;
+        row.rate = rate[i];
+        row.volume = cumulative;
+        row.volumeThisStep = cumulative - previous;
+        if (single) {
+            row.ratePercent = sign * rate[i] * 100 / q0;
+            row.volumePercent =
+                100 * volume[i] / (days(i) * sign * q0 * stepLength * static_cast<double>(i + 1));
+        }
+        site.depletion.push_back(row);
+        pumped[i] = i < recordCount ? site.schedule[i].volumePumped : 0.0;
+        depleted[i] = row.volumeThisStep;
+        previous = cumulative;
+    }
+    WriteItemValues(site.output, OutputDataTD::kVolumePumped, pumped);
+    WriteItemValues(site.output, OutputDataTD::kDepletionVolume, depleted);
+}
+
+}  // namespace ruvola
