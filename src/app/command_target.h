@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+namespace quarnet {
+
+// One command's handler with its update rules. A command without an `enabled`
+// rule is always enabled; one without a `checked` rule never shows a check mark.
+struct CommandHandler {
+    std::function<void()> run;
+    std::function<bool()> enabled;
+    std::function<bool()> checked;
+
+    bool IsEnabled() const { return !enabled || enabled(); }
+    bool IsChecked() const { return checked && checked(); }
+};
+
+// The commands one object (view, document, main window, application) handles,
+// by command number. The main window routes a command through the active view,
+// its document, itself and the application, in that order, and runs the first
+// handler it finds; a command nobody handles is shown disabled.
+class CommandTarget {
+  public:
+    void Add(int id, std::function<void()> run, std::function<bool()> enabled = {},
+             std::function<bool()> checked = {}) {
+        handlers_[id] = CommandHandler{std::move(run), std::move(enabled), std::move(checked)};
+    }
+
+    // Null when this target does not handle `id`.
+    const CommandHandler* Find(int id) const {
+        auto it = handlers_.find(id);
+        return it == handlers_.end() ? nullptr : &it->second;
+    }
+
+  private:
+    std::map<int, CommandHandler> handlers_;
+};
+
+}  // namespace quarnet

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace quarnet {
+
+// Where the app asks the user for a file name. The app uses the system's file
+// dialogs; the GUI tests install a scripted answerer, since a modal dialog
+// would stop a headless test. Filters are in Qt's notation ("Name (*.ext);;...").
+class FileDialogs {
+  public:
+    virtual ~FileDialogs() = default;
+
+    // Returns the chosen existing file, or the empty text when cancelled.
+    virtual QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter);
+
+    // Returns the chosen file name to write (with `defaultSuffix` added when
+    // the user typed none), or the empty text when cancelled.
+    virtual QString GetSaveFileName(QWidget* parent, const QString& title,
+                                    const QString& suggestedPath, const QString& filter,
+                                    const QString& defaultSuffix);
+};
+
+// The process-wide file dialogs; never null (the system's when none installed).
+FileDialogs& Dialogs();
+
+// Installs `dialogs` (not owned); nullptr restores the system's.
+void SetFileDialogs(FileDialogs* dialogs);
+
+}  // namespace quarnet

@@ -1,0 +1,37 @@
+// Quarnet: the desktop application. A launch that names a file while Quarnet
+// is already running hands the file to the running instance and ends.
+#include <QApplication>
+
+#include "common/user_interface.h"
+#include "instance_channel.h"
+#include "message_box_ui.h"
+#include "product_art.h"
+#include "quorrel_app.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("CORVASH Group"));
+    QApplication::setApplicationName(QStringLiteral("Quarnet"));
+    QApplication::setApplicationVersion(quarnet::GetProductVersion());
+    QApplication::setWindowIcon(quarnet::AppIcon());
+
+    const quarnet::CommandLineInfo info = quarnet::ParseCommandLine(QApplication::arguments());
+    const QString instanceName = quarnet::InstanceChannel::DefaultName();
+    if (!info.fileName.isEmpty() &&
+        quarnet::InstanceChannel::ForwardOpen(instanceName, info.fileName)) {
+        return 0;
+    }
+
+    quarnet::MessageBoxUi ui;
+    ruvola::SetUserInterface(&ui);
+
+    int result = 1;
+    {
+        quarnet::CQuorrelApp app;
+        quarnet::StartOptions options;
+        options.instanceName = instanceName;
+        if (app.InitInstance(info, options)) result = QApplication::exec();
+    }
+    ruvola::SetUserInterface(nullptr);
+    return result;
+}

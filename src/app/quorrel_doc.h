@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <string>
+
+#include "command_target.h"
+#include "project/enums.h"
+#include "update_hint.h"
+
+namespace quarnet {
+
+class CQuorrelView;
+class ProjectTemplate;
+
+// One open project: its path name, its modified flag, its windows and the
+// commands that act on the whole project. It tells its windows what to refresh
+// through the `Updated` signal.
+//
+// The project record itself arrives with the project file reader: until then
+// the document keeps the two project fields its windows need (mode and the
+// table-copy flag) and reads and writes through the seam below.
+class CQuorrelDoc : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit CQuorrelDoc(QObject* parent = nullptr);
+    ~CQuorrelDoc() override;
+
+    // Full path of the project file; empty for a new, never saved project.
+    const QString& PathName() const { return pathName_; }
+
+    // Sets the path name. A path of more than three characters that does not
+    // end in "dsi" gets those three characters replaced by "dsi": a project read
+    // from a text or Ambrel file is saved as a project file of the same name.
+    // Such a renamed path marks the project as changed and stays off the
+    // recent-file list. Shorter paths are used as they are.
+    virtual void SetPathName(const QString& path, bool addToRecentList = true);
+
+    // The window title: the full path name once the project has one, otherwise
+    // `title` (a new project's "RUVOLA1", "RUVOLA2", ...).
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& title);
+
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true);
+
+    ruvola::DisplayMode Mode() const { return mode_; }
+    bool CopyIncludesHeader() const { return copyIncludesHeader_; }
+
+    // Folder of the application's executable, ending with "/". The run control
+    // starts the runner from it.
+    const QString& ProgramFolder() const { return programFolder_; }
+
+    // The framework's document flows.
+    bool OnNewDocument();
+    bool OnOpenDocument(const QString& path);
+    bool OnSaveDocument(const QString& path);
+
+    // Asks "Save changes to <title>?" when the project has unsaved changes and
+    // saves on Yes. False when the user cancelled or the save failed: the
+    // caller must then not close the project.
+    bool SaveModified();
+    // Save: to the path name, or through the Save As dialog when there is none
+    // or the file is read-only.
+    bool DoFileSave();
+    // Save As: `path` empty asks the user for a name. With `replace` the
+    // document takes the new name.
+    bool DoSave(const QString& path, bool replace = true);
+    // Closes every window of this document without asking anything.
+    void OnCloseDocument();
+
+    // Tells every window of this document what to refresh.
+    void UpdateAllViews(UpdateHint hint);
+
+    // Sets the project's mode, opens a new window for this document (whose
+    // sheet has the pages of that mode) and closes all its older windows. The
+    // path name and the modified flag stay as they were.
+    void ReopenInMode(ruvola::DisplayMode mode);
+
+    // The windows showing this document, oldest first.
+    const QList<CQuorrelView*>& Views() const { return views_; }
+    void AddView(CQuorrelView* view);
+    void RemoveView(CQuorrelView* view);
+
+    ProjectTemplate* Template() const { return template_; }
+    void SetTemplate(ProjectTemplate* projectTemplate) { template_ = projectTemplate; }
+
+    // The project commands of the Functions menu.
+    CommandTarget& Commands() { return commands_; }
+
+  signals:
+    void Updated(quarnet::UpdateHint hint);
+    void TitleChanged(const QString& title);
+    // The modified flag, the mode or a menu check mark may have changed.
+    void StateChanged();
+    // A path name that belongs on the recent-file list.
+    void RecentFileAdded(const QString& path);
+    // The last window of this document has closed; the document is done.
+    void Closed();
+
+  protected:
+    // The seam to the project file reader and writer. Each returns the empty
+    // text on success and otherwise the message for the user. `askYearType`
+    // lets the reader ask for the year type of a file that does not say.
+    virtual std::string ReadProjectFile(const QString& path, bool askYearType);
+    virtual std::string WriteProjectFile(const QString& path);
+
+  private:
+    void RegisterCommands();
+    void UpdateFrameTitles();
+    void ToggleDisplayMode();
+
+    QString pathName_;
+    QString title_;
+    bool modified_ = false;
+    ruvola::DisplayMode mode_ = ruvola::DisplayMode::Original;
+    bool copyIncludesHeader_ = false;
+    QString programFolder_;
+    QList<CQuorrelView*> views_;
+    ProjectTemplate* template_ = nullptr;
+    CommandTarget commands_;
+};
+
+}  // namespace quarnet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "project/enums.h"
+#include "sheet_page.h"
+
+namespace quarnet {
+
+// The pages a project window shows for each mode: in the Original mode the
+// pumping-record input page and its output page; in the Modified mode the
+// site input page and the accounting output page.
+std::unique_ptr<SheetPage> CreateInputPage(ruvola::DisplayMode mode, CQuorrelDoc& doc);
+std::unique_ptr<SheetPage> CreateOutputPage(ruvola::DisplayMode mode, CQuorrelDoc& doc);
+
+// Stands in for a page whose editor is not part of this build yet: says so on
+// the page and counts the refreshes it was asked for.
+class PlaceholderPage : public SheetPage {
+    Q_OBJECT
+
+  public:
+    PlaceholderPage(CQuorrelDoc& doc, const QString& caption, const QString& note);
+
+    void Refresh(UpdateHint hint) override;
+    int RefreshCount() const { return refreshCount_; }
+
+  private:
+    int refreshCount_ = 0;
+};
+
+}  // namespace quarnet
