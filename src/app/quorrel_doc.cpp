@@ -157,7 +157,7 @@ void CQuorrelDoc::UpdateAllViews(UpdateHint hint) {
 }
 
 void CQuorrelDoc::ReopenInMode(DisplayMode mode) {
-    mode_ = mode;
+    project_.displayMode = mode;
     emit StateChanged();
     if (!template_) return;
     CChildFrame* frame = template_->CreateNewFrame(this);
@@ -193,16 +193,16 @@ void CQuorrelDoc::UpdateFrameTitles() {
 void CQuorrelDoc::RegisterCommands() {
     commands_.Add(
         cmd::kToggleDisplayMode, [this] { ToggleDisplayMode(); },
-        [this] { return mode_ == DisplayMode::Modified; });
+        [this] { return Mode() == DisplayMode::Modified; });
     // The table-copy flag is a viewing preference: flipping it does not mark
     // the project as changed.
     commands_.Add(
         cmd::kTableCopyIncludesHeader,
         [this] {
-            copyIncludesHeader_ = !copyIncludesHeader_;
+            project_.copyIncludesHeader = !project_.copyIncludesHeader;
             emit StateChanged();
         },
-        {}, [this] { return copyIncludesHeader_; });
+        {}, [this] { return project_.copyIncludesHeader; });
     commands_.Add(cmd::kFileClose, [this] {
         if (SaveModified()) OnCloseDocument();
     });
@@ -216,7 +216,7 @@ void CQuorrelDoc::ToggleDisplayMode() {
         return;
     }
     const DisplayMode flipped =
-        mode_ == DisplayMode::Modified ? DisplayMode::Original : DisplayMode::Modified;
+        Mode() == DisplayMode::Modified ? DisplayMode::Original : DisplayMode::Modified;
     SetModifiedFlag(true);
     ReopenInMode(flipped);
 }

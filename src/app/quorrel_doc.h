@@ -7,6 +7,7 @@
 
 #include "command_target.h"
 #include "project/enums.h"
+#include "project/project.h"
 #include "update_hint.h"
 
 namespace quarnet {
@@ -18,9 +19,9 @@ class ProjectTemplate;
 // commands that act on the whole project. It tells its windows what to refresh
 // through the `Updated` signal.
 //
-// The project record itself arrives with the project file reader: until then
-// the document keeps the two project fields its windows need (mode and the
-// table-copy flag) and reads and writes through the seam below.
+// The document owns its project record for as long as a window shows it;
+// pages and dialogs edit it in place. Project files are read and written
+// through the seam below.
 class CQuorrelDoc : public QObject {
     Q_OBJECT
 
@@ -46,8 +47,10 @@ class CQuorrelDoc : public QObject {
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true);
 
-    ruvola::DisplayMode Mode() const { return mode_; }
-    bool CopyIncludesHeader() const { return copyIncludesHeader_; }
+    ruvola::Project& GetProject() { return project_; }
+    const ruvola::Project& GetProject() const { return project_; }
+    ruvola::DisplayMode Mode() const { return project_.displayMode; }
+    bool CopyIncludesHeader() const { return project_.copyIncludesHeader; }
 
     // Folder of the application's executable, ending with "/". The run control
     // starts the runner from it.
@@ -115,8 +118,7 @@ class CQuorrelDoc : public QObject {
     QString pathName_;
     QString title_;
     bool modified_ = false;
-    ruvola::DisplayMode mode_ = ruvola::DisplayMode::Original;
-    bool copyIncludesHeader_ = false;
+    ruvola::Project project_;
     QString programFolder_;
     QList<CQuorrelView*> views_;
     ProjectTemplate* template_ = nullptr;
