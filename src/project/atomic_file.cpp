@@ -1,0 +1,148 @@
+#include "project/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <streambuf>
+#include <system_error>
+#include <vector>
+
+namespace ruvola {
+
+// A write-only stream buffer over a file descriptor. A failed write (a full
+// disk, a file size limit) marks the buffer failed; every later write and
+// the final flush fail too, so the stream reports the loss.
+class AtomicFile::FdBuffer : public std::streambuf {
+  public:
+    explicit FdBuffer(int fd) : fd_(fd), buffer_(64 * 1024) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+    bool Failed() const { return failed_; }
+    int ErrorNumber() const { return errno_; }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!Drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+  private:
+    bool Drain() {
+        if (failed_) return false;
+        const char* p = pbase();
+        while (p < pptr()) {
+            const ssize_t n = ::write(fd_, p, static_cast<size_t>(pptr() - p));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                errno_ = errno;
+                failed_ = true;
+                return false;
+            }
+            p += n;
+        }
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return true;
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+    bool failed_ = false;
+    int errno_ = 0;
+};
+
+namespace {
+
+std::string ResolveTarget(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : resolved.string();
+}
+
+std::string TempName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string path) : target_(ResolveTarget(path)) {
+    // O_EXCL: never write through a name someone else made. Retry a few
+    // names in case a stale temporary file of an earlier run is in the way.
+    for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+        temp_ = TempName(target_);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        error_ = std::strerror(errno);
+        temp_.clear();
+    } else {
+        struct stat old {};
+        if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            ::fchmod(fd_, old.st_mode & 07777);
+        }
+    }
+    buffer_ = std::make_unique<FdBuffer>(fd_);
+    stream_ = std::make_unique<std::ostream>(buffer_.get());
+    if (fd_ < 0) stream_->setstate(std::ios::badbit);
+}
+
+AtomicFile::~AtomicFile() {
+    if (!committed_) Discard();
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+bool AtomicFile::Commit() {
+    if (committed_) return true;
+    if (fd_ < 0) {
+        if (error_.empty()) error_ = "the file is not open";
+        return false;
+    }
+    stream_->flush();
+    int failure = 0;
+    if (buffer_->Failed()) {
+        failure = buffer_->ErrorNumber();
+    } else if (!*stream_) {
+        failure = EIO;
+    } else if (::fsync(fd_) != 0) {
+        failure = errno;
+    }
+    if (failure == 0) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) failure = errno;
+    }
+    if (failure == 0 && std::rename(temp_.c_str(), target_.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        error_ = std::strerror(failure);
+        Discard();
+        return false;
+    }
+    temp_.clear();
+    committed_ = true;
+    return true;
+}
+
+}  // namespace ruvola
