@@ -1,0 +1,94 @@
+#include "project/urf_file.h"
+
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+#include "project/atomic_file.h"
+#include "project/keyed_reader.h"
+
+namespace ruvola {
+
+namespace {
+
+void WriteList(std::ostream& out, const std::vector<double>& list) {
+    out << list.size();
+    for (double v : list)
+        out << ' ' << v;
+    out << '\n';
+}
+
+// A count and that many numbers; the rest of the line is skipped. The list
+// changes only when it was read whole.
+bool ReadList(std::istream& in, std::vector<double>& list) {
+    int n = 0;
+    if (!ReadCount(in, n)) return false;
+    std::vector<double> values(static_cast<size_t>(n));
+    for (double& v : values) {
+        if (!(in >> v)) return false;
+    }
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    list = std::move(values);
+    return true;
+}
+
+std::string OpenFailure(const std::string& path) {
+    return "Unable to open URF file " + path + "\n";
+}
+
+}  // namespace
+
+std::string UrfFilePath(const std::string& projectPath) {
+    if (projectPath.empty()) return "u";
+    std::string path = projectPath;
+    path.back() = 'u';
+    return path;
+}
+
+bool WriteUrfFile(const Project& project, const std::string& projectPath, std::string* message) {
+    const std::string path = UrfFilePath(projectPath);
+    AtomicFile file(path);
+    if (file.IsOpen()) {
+        std::ostream& out = file.Stream();
+        for (const Site& site : project.sites) {
+            out << site.name << '\n';
+            WriteList(out, site.monthlyUrf);
+            WriteList(out, site.dailyUrf);
+        }
+        if (file.Commit()) return true;
+    }
+    const std::string text = OpenFailure(path);
+    std::cerr << text;
+    if (message) *message = text;
+    return false;
+}
+
+bool ReadUrfFile(Project& project, const std::string& projectPath, float version,
+                 TimeUnits headerUnits) {
+    const std::string path = UrfFilePath(projectPath);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << OpenFailure(path);
+        return false;
+    }
+    const bool bothLists = version >= 2.8f;
+    const TimeUnits units =
+        project.timeUnits == TimeUnits::NotSet ? headerUnits : project.timeUnits;
+    std::string line;
+    for (Site& site : project.sites) {
+        if (!in.good() || !ReadRestOfLine(in, line) || line != site.name) return false;
+        if (bothLists || units == TimeUnits::Months) {
+            if (!ReadList(in, site.monthlyUrf)) return false;
+        }
+        if (bothLists || units == TimeUnits::Days) {
+            if (!ReadList(in, site.dailyUrf)) return false;
+        }
+    }
+    return true;
+}
+
+const std::vector<double>& SelectUrf(const Site& site) {
+    return site.timeUnits == TimeUnits::Days ? site.dailyUrf : site.monthlyUrf;
+}
+
+}  // namespace ruvola

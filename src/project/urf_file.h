@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "project/project.h"
+
+// The unit response function file beside a project file: the project file's
+// path with its last character replaced by "u" (".dsi" -> ".dsu"). One block
+// per site, in the order of the project's sites:
+//
+//   <site name>
+//   <n> <v1> <v2> ... <vn>     the monthly list
+//   <m> <w1> <w2> ... <wm>     the daily list
+//
+// Files of projects older than 2.8 hold one list per site: the monthly list
+// when the project's time units are Months, the daily list when they are
+// Days.
+
+namespace ruvola {
+
+// The companion file's path for a project file path.
+std::string UrfFilePath(const std::string& projectPath);
+
+// Writes the URF file for all sites (replacing it whole or not at all). On
+// failure writes "Unable to open URF file <path>" and a line end to the
+// standard error stream, puts the same text into `message` when given, and
+// returns false.
+bool WriteUrfFile(const Project& project, const std::string& projectPath,
+                  std::string* message = nullptr);
+
+// Reads the URF file into the sites, with the project file's format version.
+// For a file older than 2.8, `headerUnits` (the project file's own "time
+// units=" line) decides which single list a site has when the project has
+// no time scale of its own yet (an Original-mode project). True when every
+// site was read. A file that cannot be opened leaves every
+// list as it was (the message goes to the standard error stream); a block
+// whose name line differs from its site's name, or whose list cannot be read
+// whole, stops the reading there: that site and the ones after it keep their
+// lists.
+bool ReadUrfFile(Project& project, const std::string& projectPath, float version,
+                 TimeUnits headerUnits = TimeUnits::NotSet);
+
+// The list a run uses: the daily one for a site counted in Days, otherwise
+// the monthly one.
+const std::vector<double>& SelectUrf(const Site& site);
+
+}  // namespace ruvola

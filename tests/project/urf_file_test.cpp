@@ -1,0 +1,97 @@
+#include "project/urf_file.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace ruvola {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+Project TwoSites() {
+    Project p;
+    p.AddSite("North", "");
+    p.AddSite("South", "");
+    p.sites[0].monthlyUrf = {0.5, 0.25};
+    p.sites[0].dailyUrf = {1.0 / 3};
+    p.sites[1].monthlyUrf = {};
+    p.sites[1].dailyUrf = {0.1, 0.2, 0.3};
+    return p;
+}
+
+TEST(UrfFile, WrittenBesideTheProjectFileAndReadBack) {
+    TempFolder folder;
+    const std::string path = folder.Path("p.dsi");
+    EXPECT_EQ(UrfFilePath(path), folder.Path("p.dsu"));
+    ASSERT_TRUE(WriteUrfFile(TwoSites(), path));
+    EXPECT_EQ(ReadFile(folder.Path("p.dsu")),
+              "North\n2 0.5 0.25\n1 0.333333\nSouth\n0\n3 0.1 0.2 0.3\n");
+
+    Project p = TwoSites();
+    for (Site& s : p.sites) {
+        s.monthlyUrf = {9};
+        s.dailyUrf.clear();
+    }
+    EXPECT_TRUE(ReadUrfFile(p, path, 2.9f));
+    EXPECT_EQ(p.sites[0].monthlyUrf, (std::vector<double>{0.5, 0.25}));
+    EXPECT_EQ(p.sites[0].dailyUrf, std::vector<double>{0.333333});
+    EXPECT_TRUE(p.sites[1].monthlyUrf.empty());
+    EXPECT_EQ(p.sites[1].dailyUrf, (std::vector<double>{0.1, 0.2, 0.3}));
+}
+
+TEST(UrfFile, ANameThatDoesNotMatchStopsTheReading) {
+    TempFolder folder;
+    const std::string path = folder.Path("p.dsi");
+    WriteFile(folder.Path("p.dsu"), "North\r\n1 0.5\r\n0\r\nElsewhere\n1 1\n1 1\n");
+    Project p = TwoSites();
+    EXPECT_FALSE(ReadUrfFile(p, path, 2.9f));
+    EXPECT_EQ(p.sites[0].monthlyUrf, std::vector<double>{0.5});
+    EXPECT_TRUE(p.sites[0].dailyUrf.empty());
+    EXPECT_EQ(p.sites[1].dailyUrf, (std::vector<double>{0.1, 0.2, 0.3}));  // unchanged
+}
+
+TEST(UrfFile, BadListsAndMissingFilesLeaveTheListsAlone) {
+    TempFolder folder;
+    const std::string path = folder.Path("p.dsi");
+    Project p = TwoSites();
+    EXPECT_FALSE(ReadUrfFile(p, path, 2.9f));  // no file
+    for (const char* text : {"North\n-1\n", "North\n3 0.5 x 1\n", "North\n999999999 1\n"}) {
+        WriteFile(folder.Path("p.dsu"), text);
+        EXPECT_FALSE(ReadUrfFile(p, path, 2.9f)) << text;
+        EXPECT_EQ(p.sites[0].monthlyUrf, (std::vector<double>{0.5, 0.25})) << text;
+    }
+}
+
+TEST(UrfFile, Before28OneListOfTheProjectTimeUnits) {
+    TempFolder folder;
+    const std::string path = folder.Path("p.dsi");
+    WriteFile(folder.Path("p.dsu"), "North\n2 0.5 0.5\nSouth\n1 1\n");
+    Project monthly = TwoSites();
+    monthly.timeUnits = TimeUnits::Months;
+    EXPECT_TRUE(ReadUrfFile(monthly, path, 2.7f));
+    EXPECT_EQ(monthly.sites[0].monthlyUrf, (std::vector<double>{0.5, 0.5}));
+    EXPECT_EQ(monthly.sites[0].dailyUrf, std::vector<double>{1.0 / 3});
+    EXPECT_EQ(monthly.sites[1].monthlyUrf, std::vector<double>{1});
+
+    // A project without a time scale of its own takes the file's header.
+    Project original = TwoSites();
+    EXPECT_TRUE(ReadUrfFile(original, path, 2.7f, TimeUnits::Days));
+    EXPECT_EQ(original.sites[0].dailyUrf, (std::vector<double>{0.5, 0.5}));
+    EXPECT_EQ(original.sites[0].monthlyUrf, (std::vector<double>{0.5, 0.25}));
+}
+
+TEST(UrfFile, SelectUrfFollowsTheSiteTimeUnits) {
+    Site s;
+    s.timeUnits = TimeUnits::Days;
+    EXPECT_EQ(&SelectUrf(s), &s.dailyUrf);
+    for (TimeUnits u : {TimeUnits::Weeks, TimeUnits::Months, TimeUnits::Years}) {
+        s.timeUnits = u;
+        EXPECT_EQ(&SelectUrf(s), &s.monthlyUrf);
+    }
+}
+
+}  // namespace
+}  // namespace ruvola
