@@ -1,0 +1,32 @@
+// Stand-ins for the importers that are not written yet. Each importer, when
+// it arrives, defines its function in its own file and removes its stand-in
+// here; the project reader needs no change.
+
+#include "project/import/ambrel_import.h"
+#include "project/import/consumption_model_import.h"
+#include "project/import/text_import.h"
+
+namespace ruvola {
+
+namespace {
+
+std::string NotAvailable(const char* what, const std::string& path) {
+    return std::string("Unable to read ") + path + ": " + what +
+           " cannot be imported by this version.\n";
+}
+
+}  // namespace
+
+std::string ImportText(Project&, const std::string& path, bool, bool) {
+    return NotAvailable("text exchange files", path);
+}
+
+std::string ImportConsumptionModel(Project&, const std::string& path, YearType, bool, bool) {
+    return NotAvailable("consumptive-use model files", path);
+}
+
+std::string ImportAmbrel(Project&, const std::string& path, bool) {
+    return NotAvailable("Ambrel files", path);
+}
+
+}  // namespace ruvola

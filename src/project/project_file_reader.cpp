@@ -1,0 +1,554 @@
+#include "project/project_file_reader.h"
+
+#include <cstdint>
+#include <fstream>
+
+#include "common/user_interface.h"
+#include "project/custom_output_file.h"
+#include "project/import/ambrel_import.h"
+#include "project/import/consumption_model_import.h"
+#include "project/import/text_import.h"
+#include "project/keyed_reader.h"
+#include "project/model_output_reader.h"
+#include "project/project_file_format.h"
+#include "project/urf_file.h"
+#include "project/well_units.h"
+#include "timeseries/errors.h"
+
+namespace ruvola {
+
+namespace {
+
+constexpr const char* kNewerVersion =
+    "Error: the input file has a version number that is newer than the program version.  "
+    "Please update the software by clicking \"Check for Updates\" in the help menu.";
+
+bool EndsWith(const std::string& text, const char* tail) {
+    const std::string t(tail);
+    return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
+}
+
+// A header or site-block key that could not be read. Carries the key named
+// in the message.
+struct KeyFailure {
+    const char* key;
+};
+
+// Writes the values of one item of a series in flat order: year by year,
+// position by position.
+class FlatCursor {
+  public:
+    FlatCursor(TimeData& series, int item) : series_(series), item_(item) {}
+
+    void Put(double value) {
+        const auto& years = series_.Item(item_).years;
+        while (year_ < static_cast<int>(years.size()) &&
+               position_ >= static_cast<int>(years[static_cast<size_t>(year_)].size())) {
+            ++year_;
+            position_ = 0;
+        }
+        // Past the last value this raises DataError; callers check the
+        // capacity first.
+        series_.SetValueByPosition(item_, year_, position_, value);
+        ++position_;
+    }
+
+  private:
+    TimeData& series_;
+    int item_;
+    int year_ = 0;
+    int position_ = 0;
+};
+
+int Capacity(const TimeData& series, std::initializer_list<int> items) {
+    int capacity = -1;
+    for (int item : items) {
+        const int n = series.TotalValueCount(item);
+        if (capacity < 0 || n < capacity) capacity = n;
+    }
+    return capacity < 0 ? 0 : capacity;
+}
+
+// Whether a span of years first..last can be held (empty spans can).
+bool SpanFits(int first, int last) {
+    return static_cast<std::int64_t>(last) - first < kMaxPeriodYears;
+}
+
+class ProjectFileReader {
+  public:
+    ProjectFileReader(Project& project, std::istream& in, const std::string& path)
+        : p_(project), in_(in), path_(path) {}
+
+    std::string Read(bool sitesOnly, ProjectFileInfo* info);
+
+  private:
+    std::string ParseError(const char* key) const {
+        return "Parse error looking for '" + std::string(key) + "=' header in file " + path_ + "\n";
+    }
+    bool Since(float version) const { return version_ >= version; }
+
+    // Each reads one "key=value" line into `value` or throws KeyFailure.
+    void Int(const char* key, int& value) {
+        if (!ReadKey(in_, key) || !(in_ >> value)) throw KeyFailure{key};
+    }
+    void Flag(const char* key, bool& value) {
+        int n = 0;
+        Int(key, n);
+        value = n != 0;
+    }
+    // 0 or 1 only, as a stream reads a boolean.
+    void StreamBool(const char* key, bool& value) {
+        if (!ReadKey(in_, key) || !(in_ >> value)) throw KeyFailure{key};
+    }
+    void Real(const char* key, double& value) {
+        if (!ReadKey(in_, key) || !(in_ >> value)) throw KeyFailure{key};
+    }
+    void Text(const char* key, std::string& value) {
+        if (!ReadKey(in_, key) || !ReadRestOfLine(in_, value)) throw KeyFailure{key};
+    }
+    template <typename Enum>
+    void Code(const char* key, Enum& value) {
+        int n = 0;
+        Int(key, n);
+        value = static_cast<Enum>(n);
+    }
+    void Years(const char* key, std::vector<int>& years) {
+        int n = 0;
+        if (!ReadKey(in_, key) || !ReadCount(in_, n)) throw KeyFailure{key};
+        std::vector<int> read(static_cast<size_t>(n));
+        for (int& year : read) {
+            if (!(in_ >> year)) throw KeyFailure{key};
+        }
+        years = std::move(read);
+    }
+
+    void Header();
+    void SkipToSites();
+    void CheckModifiedPeriod() const;
+    // Reads one site block into `site`; KeyFailure for the site's keys,
+    // InputError from the record blocks.
+    void ReadSite(Site& site, int k);
+    void ReadRecords(Site& site);
+    void ReadWellRecords(Site& site);
+    void ReadRechargeRecords(Site& site);
+    void ReadOutputFlags(Site& site);
+    void FitFlagsToColumns();
+
+    Project& p_;
+    std::istream& in_;
+    const std::string& path_;
+    float version_ = 0.0f;
+    TimeUnits headerUnits_ = TimeUnits::NotSet;
+    bool showFlag_ = true;  // a 2.2/2.3 site's "show in output" word
+};
+
+void ProjectFileReader::Header() {
+    p_.viewYearMode = YearType::Calendar;
+    if (Since(1.1f)) {
+        Int("start year", p_.startYear);
+        if (Since(1.7f)) Int("historical start year", p_.historicalStartYear);
+        if (Since(1.6f)) Int("historical end year", p_.historicalEndYear);
+        Int("end year", p_.endYear);
+        if (Since(1.7f)) {
+            Text("synth label", p_.synthLabel);
+            Text("presynth label", p_.presynthLabel);
+            Code("synth mode", p_.synthMode);
+            Code("presynth mode", p_.presynthMode);
+            Years("number of synth years", p_.synthYears);
+            Years("number of presynth years", p_.presynthYears);
+        }
+        if (!Since(1.6f)) p_.historicalEndYear = p_.endYear;
+        if (!Since(1.7f)) p_.historicalStartYear = p_.startYear;
+        if (Since(1.3f)) {
+            if (!Since(1.5f)) {
+                int dropped = 0;
+                Int("native year mode", dropped);
+            }
+            Code("view year mode", p_.viewYearMode);
+        }
+        if (Since(1.4f)) Code("display", p_.displayMode);
+        if (Since(1.7f)) Code("time units", headerUnits_);
+        if (Since(1.8f)) Flag("use average days per month", p_.useAverageDaysPerMonth);
+        if (Since(2.9f)) {
+            Flag("URF uses monthly values for daily calculation", p_.urfUsesMonthlyValues);
+        }
+        if (Since(2.6f)) Flag("use new error function", p_.useNewErrorFunction);
+    }
+    if (Since(1.9f)) {
+        Int("run start", p_.runStartYear);
+        if (Since(2.0f) && !(in_ >> p_.runStartMonth)) throw KeyFailure{"run start"};
+        Int("run end", p_.runEndYear);
+        Int("run ignore year", p_.runIgnoreYear);
+        if (Since(2.0f) && !(in_ >> p_.runIgnoreMonth)) throw KeyFailure{"run ignore year"};
+        Flag("use run ignore year", p_.useRunIgnoreYear);
+    } else {
+        p_.runStartYear = p_.startYear;
+        p_.runEndYear = p_.endYear;
+        p_.runIgnoreYear = p_.endYear;
+    }
+    if (Since(2.1f)) {
+        if (!ReadKey(in_, "projected data multipliers"))
+            throw KeyFailure{"projected data multipliers"};
+        for (double& m : p_.projectedDataMultipliers) {
+            if (!(in_ >> m)) throw KeyFailure{"projected data multipliers"};
+        }
+    }
+    if (Since(2.5f)) StreamBool("copy includes header", p_.copyIncludesHeader);
+}
+
+// Merging sites into a project keeps its settings: skip whole lines up to
+// the last header line. Files older than 2.5 have no such line; the end of
+// the input ends the search, and "number of sites" is then reported.
+void ProjectFileReader::SkipToSites() {
+    std::string line;
+    while (std::getline(in_, line)) {
+        if (line.find("copy includes header") != std::string::npos) return;
+    }
+    throw KeyFailure{"number of sites"};
+}
+
+// A Modified project's sites hold values for the whole period and its
+// totals for the whole run window; refuse years that no record can have
+// before they size any series.
+void ProjectFileReader::CheckModifiedPeriod() const {
+    if (p_.displayMode != DisplayMode::Modified) return;
+    const auto inRange = [](int year) { return year >= 0 && year <= kMaxYear; };
+    if (!inRange(p_.startYear) || !inRange(p_.endYear) || !SpanFits(p_.startYear, p_.endYear)) {
+        throw KeyFailure{"end year"};
+    }
+    // The window as the first time scale completes it (zero years filled).
+    const int runStart = p_.runStartYear == 0 ? p_.startYear : p_.runStartYear;
+    const int runEnd = p_.runEndYear == 0 ? p_.endYear : p_.runEndYear;
+    if (runStart > 0 && (!inRange(runStart) || !inRange(runEnd) || !SpanFits(runStart, runEnd))) {
+        throw KeyFailure{"run end"};
+    }
+}
+
+void ProjectFileReader::ReadSite(Site& site, int k) {
+    Text("header1", site.name);
+    Text("header2", site.description);
+    if (Since(1.2f)) {
+        std::string type;
+        Text("pumping type", type);
+        site.pumpingType = type == "irrigation" ? PumpingType::Irrigation : PumpingType::Recharge;
+    }
+    Code("boundary condition", site.boundaryCondition);
+    int segment = 0;
+    Int("compute depletion for segment", segment);
+    site.computeDepletionForSegment = segment == 1;
+    Real("transmissivity (tr)", site.transmissivity);
+    Real("specific yield (s)", site.specificYield);
+    Real("distance from well to stream (dxx)", site.distanceToStream);
+
+    int units = 0;
+    Int("time units", units);
+    if (p_.displayMode == DisplayMode::Modified) {
+        // Daily and monthly records are all a Modified project can hold.
+        const TimeUnits scale = static_cast<TimeUnits>(units);
+        if (scale != TimeUnits::Days && scale != TimeUnits::Months) throw KeyFailure{"time units"};
+        if (k == 0) p_.SetTimeUnits(scale);
+        site.SetTimeUnits(scale);
+        site.SetPeriod(p_.startYear, p_.endYear);
+    } else {
+        // An Original-mode schedule is a plain list of records: only the
+        // units are kept, the series stay untyped.
+        site.timeUnits = static_cast<TimeUnits>(units < 0 || units > 3 ? 0 : units);
+    }
+
+    Int("number of time units between printouts (tbp)", site.printoutInterval);
+    Int("number of cycles (seasons) to be simulated (nc)", site.cycleCount);
+    Real("effective sdf", site.effectiveSdf);
+    Real("distance from the stream to the parallel impermeable boundary (w)",
+         site.distanceToParallelBoundary);
+    Real("distance between well and no flow boundary (b)", site.distanceToPerpendicularBoundary);
+    StreamBool("calculate depletion for segment of stream (zzseg)", site.useStreamSegment);
+    Real("length of stream (z1, z2)", site.segmentStart);
+    if (!(in_ >> site.segmentEnd)) throw KeyFailure{"length of stream (z1, z2)"};
+
+    showFlag_ = true;
+    if (Since(2.2f) && !Since(2.4f)) {
+        std::string word;
+        if (!ReadKey(in_, "show in output") || !(in_ >> word)) throw KeyFailure{"show in output"};
+        showFlag_ = word == "yes";
+    }
+
+    ReadRecords(site);
+    if (site.pumpingType == PumpingType::Irrigation) {
+        ReadWellRecords(site);
+    } else {
+        ReadRechargeRecords(site);
+    }
+    ReadOutputFlags(site);
+    site.pumpingRecords.ReplaceMissing(PumpingRecTD::kQ, 0.0);
+}
+
+void ProjectFileReader::ReadRecords(Site& site) {
+    int n = 0;
+    if (!ReadKey(in_, "number of pumping records") || !ReadCount(in_, n)) {
+        throw KeyFailure{"number of pumping records"};
+    }
+    if (p_.displayMode == DisplayMode::Modified) {
+        // The period fixed the series; more records than it holds belong to
+        // no date.
+        if (n > Capacity(site.pumpingRecords, {PumpingRecTD::kQ, PumpingRecTD::kDelt}) ||
+            n > Capacity(site.recordMeta, {MetaDataTD::kMeta})) {
+            throw KeyFailure{"number of pumping records"};
+        }
+    } else {
+        site.pumpingRecords.SetSingleYearLength(n);
+        site.recordMeta.SetSingleYearLength(n);
+        if (site.pumpingType == PumpingType::Irrigation) {
+            site.wellRecords.SetSingleYearLength(n);
+        } else {
+            site.rechargeRecords.SetSingleYearLength(n);
+        }
+    }
+    // Files before 2.6 held monthly pumping as the rate of an average month.
+    const bool averageMonths = !Since(2.6f) && p_.timeUnits == TimeUnits::Months;
+    FlatCursor qCursor(site.pumpingRecords, PumpingRecTD::kQ);
+    FlatCursor deltCursor(site.pumpingRecords, PumpingRecTD::kDelt);
+    FlatCursor metaCursor(site.recordMeta, MetaDataTD::kMeta);
+    for (int i = 0; i < n; ++i) {
+        int delt = 0;
+        double q = 0.0;
+        if (!ReadKey(in_, "delt,q") || !(in_ >> delt) || !(in_ >> q)) throw KeyFailure{"delt,q"};
+        if (averageMonths && q != kMissingValue) {
+            // Only the leap years matter, and they repeat every 400 years.
+            const std::int64_t year = static_cast<std::int64_t>(p_.startYear) + i / 12;
+            const int cycleYear = static_cast<int>((year % 400 + 400) % 400) + 2000;
+            q = q * DaysInMonth(i % 12, cycleYear, YearType::Calendar) / kDaysPerAverageMonth;
+        }
+        deltCursor.Put(delt);
+        qCursor.Put(q);
+        int meta = 0;
+        if (!(in_ >> meta)) throw KeyFailure{"delt,q"};
+        metaCursor.Put(meta);
+    }
+}
+
+void ProjectFileReader::ReadWellRecords(Site& site) {
+    const std::string recs = "Parse error looking for 'well pumping recs (daily/monthly)='";
+    const std::string monthly = "Parse error looking for 'well pumping recs (monthly)='";
+    WellPumpingTD& w = site.wellRecords;
+    std::string key;
+    if (!ReadKeyText(in_, key)) throw InputError(recs);
+    if (key.find("well pumping units") != std::string::npos) {
+        int code = 0;
+        if (!(in_ >> code)) throw InputError(recs);
+        SetWellUnits(code);
+        if (!ReadKeyText(in_, key)) throw InputError(recs);
+    }
+    if (key.find("well pumping recs (daily/monthly)") == std::string::npos) {
+        throw InputError(recs + " header");
+    }
+    int n = 0;
+    if (!ReadCount(in_, n) || n > Capacity(w, {WellPumpingTD::kQ, WellPumpingTD::kIsOn})) {
+        throw InputError(recs);
+    }
+    FlatCursor q(w, WellPumpingTD::kQ);
+    FlatCursor isOn(w, WellPumpingTD::kIsOn);
+    for (int i = 0; i < n; ++i) {
+        double rate = 0.0;
+        int on = 0;
+        if (!ReadKey(in_, "q, is on") || !(in_ >> rate) || !(in_ >> on)) {
+            throw InputError("Parse error looking for 'q, is on='");
+        }
+        q.Put(rate);
+        isOn.Put(on);
+    }
+    if (!ReadKeyText(in_, key)) throw InputError(monthly);
+    if (key.find("well pumping recs (monthly)") == std::string::npos) {
+        throw InputError(monthly + " header");
+    }
+    int m = 0;
+    if (!ReadCount(in_, m) || m > Capacity(w, {WellPumpingTD::kAppEfficiency})) {
+        throw InputError(monthly);
+    }
+    FlatCursor efficiency(w, WellPumpingTD::kAppEfficiency);
+    for (int j = 0; j < m; ++j) {
+        double e = 0.0;
+        if (!ReadKey(in_, "app efficiency") || !(in_ >> e)) {
+            throw InputError("Parse error looking for 'app efficiency='");
+        }
+        efficiency.Put(e);
+    }
+}
+
+void ProjectFileReader::ReadRechargeRecords(Site& site) {
+    const std::string recs = "Parse error looking for 'recharge recs (daily/monthly)='";
+    const std::string monthly = "Parse error looking for 'recharge recs (monthly)='";
+    RechargeTD& r = site.rechargeRecords;
+    std::string key;
+    if (!ReadKeyText(in_, key)) throw InputError(recs);
+    if (key.find("recharge recs (daily/monthly)") == std::string::npos) {
+        throw InputError(recs + " header");
+    }
+    int n = 0;
+    if (!ReadCount(in_, n) || n > Capacity(r, {RechargeTD::kInflows, RechargeTD::kOutflows})) {
+        throw InputError(recs);
+    }
+    FlatCursor inflows(r, RechargeTD::kInflows);
+    FlatCursor outflows(r, RechargeTD::kOutflows);
+    for (int i = 0; i < n; ++i) {
+        double a = 0.0;
+        double b = 0.0;
+        if (!ReadKey(in_, "inflows, outflows") || !(in_ >> a) || !(in_ >> b)) {
+            throw InputError("Parse error looking for 'inflows, outflows='");
+        }
+        inflows.Put(a);
+        outflows.Put(b);
+    }
+    if (!ReadKeyText(in_, key)) throw InputError(monthly);
+    if (key.find("recharge recs (monthly)") == std::string::npos) {
+        throw InputError(monthly + " header");
+    }
+    int m = 0;
+    if (!ReadCount(in_, m) || m > Capacity(r, {RechargeTD::kEomStorage, RechargeTD::kAcres,
+                                               RechargeTD::kPondEvap, RechargeTD::kDaysEvap})) {
+        throw InputError(monthly);
+    }
+    FlatCursor storage(r, RechargeTD::kEomStorage);
+    FlatCursor acres(r, RechargeTD::kAcres);
+    FlatCursor evap(r, RechargeTD::kPondEvap);
+    FlatCursor days(r, RechargeTD::kDaysEvap);
+    for (int j = 0; j < m; ++j) {
+        double v[4] = {0.0, 0.0, 0.0, 0.0};
+        if (!ReadKey(in_, "EOMstorage, acres, pond_evap, days_evap") || !(in_ >> v[0]) ||
+            !(in_ >> v[1]) || !(in_ >> v[2]) || !(in_ >> v[3])) {
+            throw InputError("Parse error looking for 'EOMstorage, acres, pond_evap, days_evap='");
+        }
+        storage.Put(v[0]);
+        acres.Put(v[1]);
+        evap.Put(v[2]);
+        days.Put(v[3]);
+    }
+}
+
+// A damaged flag list costs only the flags: the message is shown and the
+// site is kept with the flags read so far.
+void ProjectFileReader::ReadOutputFlags(Site& site) {
+    if (!Since(2.3f)) {
+        site.showInOutput.assign(1, showFlag_);
+        return;
+    }
+    try {
+        const int m = ReadKeyedInt(in_, "Number of output values", true);
+        site.showInOutput.assign(static_cast<size_t>(m), false);
+        for (int j = 0; j < m; ++j)
+            site.showInOutput[static_cast<size_t>(j)] = ReadKeyedLine(in_, "Output value") == "yes";
+    } catch (const ParseInputException& e) {
+        Ui().ShowMessage(e.Message() + " in file " + path_);
+    }
+}
+
+void ProjectFileReader::FitFlagsToColumns() {
+    const size_t columns = static_cast<size_t>(p_.customOutputs.Count());
+    for (Site& site : p_.sites)
+        site.showInOutput.resize(columns, false);
+}
+
+std::string ProjectFileReader::Read(bool sitesOnly, ProjectFileInfo* info) {
+    p_.name = ProjectNameFromPath(path_);
+    if (!ReadKey(in_, "version") || !(in_ >> version_)) return ParseError("version");
+    if (info) info->version = version_;
+    if (version_ > kFormatVersion) return kNewerVersion;
+
+    int siteCount = 0;
+    try {
+        if (sitesOnly) {
+            SkipToSites();
+        } else {
+            Header();
+            if (info) info->headerUnits = headerUnits_;
+        }
+        if (!ReadKey(in_, "number of sites") || !ReadCount(in_, siteCount)) {
+            throw KeyFailure{"number of sites"};
+        }
+        if (siteCount > 0) CheckModifiedPeriod();
+    } catch (const KeyFailure& failure) {
+        return ParseError(failure.key);
+    }
+
+    p_.sites.clear();
+    for (int k = 0; k < siteCount; ++k) {
+        Site site;
+        try {
+            ReadSite(site, k);
+        } catch (const KeyFailure& failure) {
+            FitFlagsToColumns();
+            return ParseError(failure.key);
+        } catch (const InputError& e) {
+            FitFlagsToColumns();
+            const std::string message = e.Message() + " in file " + path_;
+            Ui().ShowMessage(message);
+            return message;
+        } catch (const GenericError& e) {
+            // The series refused a value: the site is as damaged as one
+            // with a bad key.
+            FitFlagsToColumns();
+            return e.Message() + " in file " + path_ + "\n";
+        }
+        p_.sites.push_back(std::move(site));
+    }
+
+    if (Since(2.3f) && !ReadCustomOutputs(p_.customOutputs, in_)) {
+        Ui().ShowMessage("Failed to read custom output.");
+    }
+    FitFlagsToColumns();
+    return {};
+}
+
+// Months outside the water years of the first and last stored years carry
+// no data in a non-calendar year type.
+void BlankOutsideYearTypes(Project& project) {
+    for (Site& site : project.sites) {
+        for (TimeData* series :
+             {static_cast<TimeData*>(&site.pumpingRecords),
+              static_cast<TimeData*>(&site.recordMeta), static_cast<TimeData*>(&site.wellRecords),
+              static_cast<TimeData*>(&site.rechargeRecords)}) {
+            try {
+                series->BlankOutsideYearType(project.viewYearMode);
+            } catch (const GenericError&) {
+                // A series without a calendar scale has no months to blank.
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string ReadProjectText(Project& project, std::istream& in, const std::string& path,
+                            bool sitesOnly, ProjectFileInfo* info) {
+    ProjectFileReader reader(project, in, path);
+    return reader.Read(sitesOnly, info);
+}
+
+std::string ReadProject(Project& project, const std::string& path, bool skipOutput,
+                        bool askYearType, bool sitesOnly) {
+    if (path.size() >= 4 && EndsWith(path, "txt")) {
+        std::string answer = ImportText(project, path, sitesOnly, askYearType);
+        if (answer == kConsumptionModelAnswer) {
+            answer =
+                ImportConsumptionModel(project, path, YearType::Calendar, sitesOnly, askYearType);
+        }
+        return answer;
+    }
+    if (path.size() >= 4 && EndsWith(path, "sdf")) return ImportAmbrel(project, path, sitesOnly);
+    if (EndsWith(path, "o")) {
+        ReadModelOutput(project, path);
+        return {};
+    }
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "Unable to open project file " + path + "\n";
+    ProjectFileInfo info;
+    const std::string message = ReadProjectText(project, in, path, sitesOnly, &info);
+    if (!message.empty()) return message;
+    in.close();
+    ReadUrfFile(project, path, info.version, info.headerUnits);
+    BlankOutsideYearTypes(project);
+    if (!skipOutput) ReadModelOutput(project, path);
+    return {};
+}
+
+}  // namespace ruvola

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "project/project.h"
+
+// Reads a project from its project file, and is the one entry point through
+// which every kind of input is opened: by the path's extension it hands text
+// exchange, consumption-model and older ".sdf" files to their importers and
+// reads a model output file directly.
+
+namespace ruvola {
+
+// What ReadProjectText learnt about the file beyond the project itself.
+struct ProjectFileInfo {
+    float version = 0.0f;  // the file's format version
+    // The header's "time units=" line (read, not applied); NotSet when the
+    // file has none or the header was skipped.
+    TimeUnits headerUnits = TimeUnits::NotSet;
+};
+
+// Reads `path` into the project. Returns the empty text on success,
+// otherwise the message to show.
+//   - a path of at least four characters ending in "txt" goes to the text
+//     exchange import (and on to the consumption-model import when that one
+//     recognises the file), one ending in "sdf" to the ".sdf" import;
+//   - a path ending in "o" is a model output file: it is read into the
+//     project and the empty text is returned, whatever happened;
+//   - any other path is a project file: the file, then its unit response
+//     function file and, unless `skipOutput`, its model output file.
+// `askYearType` is passed to the importers only. `sitesOnly` skips the
+// header and reads only the sites (and the output columns) of a project
+// file, keeping the project's own settings.
+std::string ReadProject(Project& project, const std::string& path, bool skipOutput,
+                        bool askYearType, bool sitesOnly);
+
+// The project file itself from a stream, without its companion files and
+// without the final blanking by year type. `path` sets `name` and names the
+// file in messages. Messages as for ReadProject.
+std::string ReadProjectText(Project& project, std::istream& in, const std::string& path,
+                            bool sitesOnly, ProjectFileInfo* info = nullptr);
+
+}  // namespace ruvola
