@@ -87,8 +87,4 @@ bool ReadUrfFile(Project& project, const std::string& projectPath, float version
     return true;
 }
 
-const std::vector<double>& SelectUrf(const Site& site) {
-    return site.timeUnits == TimeUnits::Days ? site.dailyUrf : site.monthlyUrf;
-}
-
 }  // namespace ruvola

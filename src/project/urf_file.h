@@ -15,7 +15,7 @@
 //
 // Files of projects older than 2.8 hold one list per site: the monthly list
 // when the project's time units are Months, the daily list when they are
-// Days.
+// Days. Which list a run uses is SelectUrf's choice (engine/run_site.h).
 
 namespace ruvola {
 
@@ -40,9 +40,5 @@ bool WriteUrfFile(const Project& project, const std::string& projectPath,
 // lists.
 bool ReadUrfFile(Project& project, const std::string& projectPath, float version,
                  TimeUnits headerUnits = TimeUnits::NotSet);
-
-// The list a run uses: the daily one for a site counted in Days, otherwise
-// the monthly one.
-const std::vector<double>& SelectUrf(const Site& site);
 
 }  // namespace ruvola

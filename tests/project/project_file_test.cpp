@@ -359,7 +359,6 @@ TEST(ProjectFile, Before28TheUrfFileHoldsTheListOfTheTimeUnits) {
     EXPECT_EQ(p.sites[0].dailyUrf, (std::vector<double>{0.5, 0.3, 0.2}));
     EXPECT_TRUE(p.sites[0].monthlyUrf.empty());
     EXPECT_EQ(p.sites[1].dailyUrf, std::vector<double>{1});
-    EXPECT_EQ(&SelectUrf(p.sites[1]), &p.sites[1].dailyUrf);
 }
 
 TEST(ProjectFile, NewerVersionIsRefusedAndOnlyTheNameChanges) {

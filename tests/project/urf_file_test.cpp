@@ -83,15 +83,5 @@ TEST(UrfFile, Before28OneListOfTheProjectTimeUnits) {
     EXPECT_EQ(original.sites[0].monthlyUrf, (std::vector<double>{0.5, 0.25}));
 }
 
-TEST(UrfFile, SelectUrfFollowsTheSiteTimeUnits) {
-    Site s;
-    s.timeUnits = TimeUnits::Days;
-    EXPECT_EQ(&SelectUrf(s), &s.dailyUrf);
-    for (TimeUnits u : {TimeUnits::Weeks, TimeUnits::Months, TimeUnits::Years}) {
-        s.timeUnits = u;
-        EXPECT_EQ(&SelectUrf(s), &s.monthlyUrf);
-    }
-}
-
 }  // namespace
 }  // namespace ruvola
