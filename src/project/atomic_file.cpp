@@ -70,9 +70,14 @@ std::string ResolveTarget(const std::string& path) {
     return ec ? path : resolved.string();
 }
 
+// A hidden name in the target's folder (a rename only replaces a file
+// within one file system), short enough for any target name.
 std::string TempName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    return folder + ".ruvola-save-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + ".tmp";
 }
 
 }  // namespace

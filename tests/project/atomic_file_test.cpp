@@ -82,6 +82,15 @@ TEST(AtomicFile, WritesThroughASymbolicLink) {
     EXPECT_EQ(ReadFile(real), "new");
 }
 
+TEST(AtomicFile, ANameAsLongAsTheSystemAllowsStillSaves) {
+    TempFolder folder;
+    const std::string path = folder.Path(std::string(250, 'n') + ".dsi");
+    AtomicFile file(path);
+    file.Stream() << "text";
+    ASSERT_TRUE(file.Commit()) << file.Error();
+    EXPECT_EQ(ReadFile(path), "text");
+}
+
 TEST(AtomicFile, FailuresLeaveTheTargetAsItWas) {
     TempFolder folder;
     // No folder to create the temporary file in.
