@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "engine/erfc_pair.h"
+#include "engine/superposition.h"
+#include "project/project.h"
+
+// The model run over a whole project: the run window, the preparation of
+// every site, one site computation per site shown in output, the conversion
+// of its results to the project's time scale, progress lines, and the model
+// output file (the project name followed by ".dso": one report block per
+// computed site, in site order).
+//
+// The run changes the project it is given: hidden sites are removed, a
+// Modified project's period becomes the run window, pumping outside the run
+// window is zeroed, and every remaining site holds its results. A caller
+// that needs the project as it was runs a copy.
+//
+// The per-site work is independent: once PrepareModelRun has run, site k's
+// computation (ComputeModelSite) and its report block (SiteReport) depend
+// only on site k and on the settings, which are read-only values. Sites can
+// therefore be computed in any order or at once, as long as their blocks are
+// written, and their progress lines printed, in site order.
+
+namespace ruvola {
+
+struct RunModelOptions {
+    // Where the progress lines go.
+    std::ostream* progress = &std::cout;
+    // The superposition step of the analytic boundary conditions.
+    Superposition superpose = &SuperposeDirect;
+    // The name a progress line gives the site at `index` of the prepared
+    // list; empty means the site's own name.
+    std::function<std::string(const Site& site, int index)> progressName;
+};
+
+// Runs the model and writes the model output file. Returns the empty text on
+// success, otherwise the message:
+//   "Unable to open output save file NAME.dso\n" when the file cannot be
+//     created (nothing else happens);
+//   "Error in SITE: distance from river to boundary is less than the distance
+//     from the well to the river." for an alluvial-aquifer site whose distance
+//     to the stream exceeds the stream's distance to the boundary (no site
+//     is computed);
+//   "Unable to write output save file NAME.dso (reason)\n" when writing or
+//     replacing the file failed.
+// The file is replaced only once all of it is written: on any failure an
+// older model output file stays as it was.
+std::string RunModel(Project& project, const RunModelOptions& options = {});
+
+// ---- The parts of RunModel, for callers that schedule the sites themselves.
+
+// What a site's computation needs of the project; a copy, so computations
+// of different sites share nothing mutable.
+struct ModelSiteSettings {
+    DisplayMode mode = DisplayMode::Modified;
+    TimeUnits timeUnits = TimeUnits::NotSet;  // the project's scale
+    bool useAverageDaysPerMonth = false;
+    int runStartYear = 0;  // the run window, calendar storage years
+    int runEndYear = 0;
+    ErfcPair kernel = &SeriesErfcPair;
+    Superposition superpose = &SuperposeDirect;
+};
+
+// Prepares the project for computing (every step before the first site is
+// computed): a Modified project's period becomes the run window, sites shown
+// in no active output column are removed, and each remaining site is checked
+// (the alluvial distances) and, in the Modified mode, has its pumping zeroed
+// before the run start, after the ignore date (when used) and after the
+// period's old end. Stops at the first site that fails the check and returns
+// its message; sites before it have been zeroed. Empty text on success.
+std::string PrepareModelRun(Project& project);
+
+ModelSiteSettings ModelSiteSettingsOf(const Project& project, Superposition superpose);
+
+// Computes one prepared site, leaving its results at the project's scale:
+// in the Modified mode its `output` is dimensioned to the run window and the
+// time step chosen (a monthly project runs its sites daily unless it uses
+// average days per month or a site's unit response is monthly only; a daily
+// project runs a site monthly when its unit response is monthly only). The
+// site's record series come back as they went in.
+void ComputeModelSite(const ModelSiteSettings& settings, Site& site);
+
+// The progress text before a site's computation ("Processing NAME...", no
+// line end) and after it (" done in N seconds" and a line end).
+std::string ProcessingText(const std::string& siteName);
+std::string DoneText(long long seconds);
+
+}  // namespace ruvola

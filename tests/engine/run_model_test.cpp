@@ -1,0 +1,308 @@
+#include "engine/run_model.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/erfc_pair.h"
+#include "engine/item_values.h"
+#include "engine/model_run_fixtures.h"
+#include "engine/run_site.h"
+#include "engine/site_fixtures.h"
+#include "engine/site_report.h"
+#include "timeseries/calendar.h"
+#include "timeseries/unit_constants.h"
+
+namespace ruvola {
+namespace {
+
+using test::AddRecordSite;
+using test::FileText;
+using test::ModifiedProject;
+using test::ScratchFolder;
+using test::WriteText;
+
+std::string RunQuiet(Project& project, std::string* progress = nullptr) {
+    std::ostringstream lines;
+    RunModelOptions options;
+    options.progress = &lines;
+    const std::string message = RunModel(project, options);
+    if (progress) *progress = lines.str();
+    return message;
+}
+
+double Rate(int i) {
+    return 100.0 + 10.0 * (i % 12);
+}
+
+TEST(RunModel, TrimsToTheRunWindowDropsHiddenSitesAndWritesOneBlockPerSiteInOrder) {
+    ScratchFolder folder;
+    Project project = ModifiedProject(folder.Path("p"), TimeUnits::Months, 1999, 2001);
+    project.runStartYear = 2000;
+    project.useAverageDaysPerMonth = true;
+    AddRecordSite(project, "Well A", PumpingType::Irrigation, 40, [](int i) { return i; });
+    AddRecordSite(project, "Hidden", PumpingType::Irrigation, 40, Rate).showInOutput = {false};
+    AddRecordSite(project, "Pond C", PumpingType::Recharge, 90, Rate);
+
+    std::string progress;
+    ASSERT_EQ(RunQuiet(project, &progress), "");
+
+    EXPECT_THAT(progress,
+                testing::MatchesRegex("Processing Well A\\.\\.\\. done in [0-9]+ seconds\n"
+                                      "Processing Pond C\\.\\.\\. done in [0-9]+ seconds\n"));
+    ASSERT_EQ(project.sites.size(), 2u);
+    EXPECT_EQ(project.sites[0].name, "Well A");
+    EXPECT_EQ(project.sites[1].name, "Pond C");
+    EXPECT_EQ(project.startYear, 2000);
+    for (const Site& site : project.sites) {
+        SCOPED_TRACE(site.name);
+        EXPECT_EQ(site.depletion.size(), 24u);
+        EXPECT_EQ(site.schedule.size(), 24u);
+        EXPECT_EQ(site.output.TotalValueCount(OutputDataTD::kDepletionVolume), 24);
+    }
+    // The first record of the window is January 2000, record 12 of the period.
+    EXPECT_EQ(project.sites[0].schedule[0].q, 12.0);
+    EXPECT_LT(project.sites[1].depletion.back().volume, 0.0);  // accretion
+    EXPECT_EQ(FileText(folder.Path("p.dso")),
+              SiteReport(project.sites[0]) + SiteReport(project.sites[1]));
+}
+
+TEST(RunModel, AlluvialSiteCloserToTheBoundaryThanToTheStreamStopsTheRun) {
+    struct Case {
+        double toStream;
+        double toBoundary;
+        bool fails;
+    };
+    for (const Case c : {Case{500, 400, true}, Case{400, 400, false}}) {
+        SCOPED_TRACE(c.toStream);
+        ScratchFolder folder;
+        WriteText(folder.Path("p.dso"), "old output\n");
+        Project project = ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2000);
+        project.useAverageDaysPerMonth = true;
+        AddRecordSite(project, "Ok", PumpingType::Irrigation, 40, Rate);
+        Site& alluvial = AddRecordSite(project, "Creek Well", PumpingType::Irrigation, 0, Rate);
+        test::MakeInfinite(alluvial);
+        alluvial.boundaryCondition = BoundaryCondition::AlluvialAquifer;
+        alluvial.distanceToStream = c.toStream;
+        alluvial.distanceToParallelBoundary = c.toBoundary;
+
+        std::string progress;
+        const std::string message = RunQuiet(project, &progress);
+        if (c.fails) {
+            EXPECT_EQ(message,
+                      "Error in Creek Well: distance from river to boundary is less than the "
+                      "distance from the well to the river.");
+            EXPECT_EQ(progress, "");
+            EXPECT_TRUE(project.sites[0].depletion.empty());  // no site computed
+            EXPECT_EQ(FileText(folder.Path("p.dso")), "old output\n");
+        } else {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(project.sites[1].depletion.size(), 12u);
+            EXPECT_NE(FileText(folder.Path("p.dso")), "old output\n");
+        }
+    }
+}
+
+TEST(RunModel, OutputFileThatCannotBeCreatedIsTheOnlyThingReported) {
+    Project project = ModifiedProject("/nonexistent-folder/p", TimeUnits::Months, 2000, 2000);
+    AddRecordSite(project, "A", PumpingType::Irrigation, 40, Rate);
+    std::string progress;
+    EXPECT_EQ(RunQuiet(project, &progress),
+              "Unable to open output save file /nonexistent-folder/p.dso\n");
+    EXPECT_EQ(progress, "");
+    EXPECT_TRUE(project.sites[0].depletion.empty());
+}
+
+// Which months (flat index from January of the first year) still pump after
+// the run prepared the window.
+std::set<int> PumpingMonths(const Site& site) {
+    std::set<int> months;
+    for (std::size_t i = 0; i < site.schedule.size(); ++i) {
+        if (site.schedule[i].q != 0) months.insert(static_cast<int>(i));
+    }
+    return months;
+}
+
+std::set<int> Range(int first, int last) {
+    std::set<int> months;
+    for (int i = first; i <= last; ++i)
+        months.insert(i);
+    return months;
+}
+
+TEST(RunModel, ZeroesPumpingBeforeTheRunStartAndAfterTheIgnoreDate) {
+    struct Case {
+        const char* name;
+        YearType yearType;
+        int runStartYear;   // stored
+        int runStartMonth;  // year-type order
+        bool useIgnore;
+        int ignoreYear;
+        int ignoreMonth;        // year-type order
+        std::set<int> pumping;  // months from January of the window's first year
+    };
+    const Case cases[] = {
+        {"whole window", YearType::Calendar, 2000, 0, false, 2002, 11, Range(0, 35)},
+        {"start in April", YearType::Calendar, 2000, 3, false, 2002, 11, Range(3, 35)},
+        {"ignore after June 2001", YearType::Calendar, 2000, 0, true, 2001, 5, Range(0, 17)},
+        {"ignore after December 2001", YearType::Calendar, 2000, 0, true, 2001, 11, Range(0, 23)},
+        // Water year 2001 starts in November 2000 and its January is in 2001.
+        {"irrigation start in January", YearType::Irrigation, 2000, 2, false, 2002, 11,
+         Range(12, 35)},
+        // Water year 2000 starts in November 1999; its months before are zero.
+        {"irrigation ignore after November 2000", YearType::Irrigation, 1999, 0, true, 2001, 0,
+         Range(10, 22)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        Project project = ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2002);
+        project.viewYearMode = c.yearType;
+        project.useAverageDaysPerMonth = true;
+        project.runStartYear = c.runStartYear;
+        project.runStartMonth = c.runStartMonth;
+        project.useRunIgnoreYear = c.useIgnore;
+        project.runIgnoreYear = c.ignoreYear;
+        project.runIgnoreMonth = c.ignoreMonth;
+        if (c.runStartYear < project.startYear) project.startYear = c.runStartYear;
+        AddRecordSite(project, "A", PumpingType::Irrigation, 40, [](int) { return 100.0; });
+        ASSERT_EQ(RunQuiet(project), "");
+        EXPECT_EQ(PumpingMonths(project.sites[0]), c.pumping);
+    }
+}
+
+// The months of the calendar years first..last with their days.
+std::vector<int> MonthDays(int first, int last) {
+    std::vector<int> days;
+    for (int year = first; year <= last; ++year) {
+        for (int m = 0; m < 12; ++m)
+            days.push_back(DaysInMonth(m, year, YearType::Calendar));
+    }
+    return days;
+}
+
+TEST(RunModel, MonthlyProjectRunsDailyAndFoldsTheDaysIntoMonths) {
+    // The daily project pumps each month's volume over the real month; the
+    // monthly project run in daily steps must come to the same days.
+    const std::vector<int> days = MonthDays(2000, 2001);
+    auto monthlyRate = [](int m) { return m % 12 < 3 ? 0.0 : 100.0 + 10.0 * (m % 12); };
+    std::vector<int> monthOfDay;
+    for (std::size_t m = 0; m < days.size(); ++m)
+        monthOfDay.insert(monthOfDay.end(), static_cast<std::size_t>(days[m]), static_cast<int>(m));
+
+    ScratchFolder folder;
+    Project monthly = ModifiedProject(folder.Path("m"), TimeUnits::Months, 2000, 2001);
+    AddRecordSite(monthly, "W", PumpingType::Irrigation, 25, monthlyRate);
+    Project daily = ModifiedProject(folder.Path("d"), TimeUnits::Days, 2000, 2001);
+    AddRecordSite(daily, "W", PumpingType::Irrigation, 25, [&](int i) {
+        const int m = monthOfDay[static_cast<std::size_t>(i)];
+        return static_cast<double>(static_cast<float>(monthlyRate(m) * kDaysPerAverageMonth /
+                                                      days[static_cast<std::size_t>(m)]));
+    });
+    ASSERT_EQ(RunQuiet(monthly), "");
+    ASSERT_EQ(RunQuiet(daily), "");
+
+    const Site& m = monthly.sites[0];
+    const Site& d = daily.sites[0];
+    ASSERT_EQ(m.depletion.size(), 24u);
+    ASSERT_EQ(d.depletion.size(), monthOfDay.size());
+    EXPECT_EQ(m.timeUnits, TimeUnits::Months);
+    const std::vector<double> outputDepletion =
+        ItemValues(m.output, OutputDataTD::kDepletionVolume);
+    ASSERT_EQ(outputDepletion.size(), 24u);
+    std::size_t day = 0;
+    for (std::size_t month = 0; month < 24; ++month) {
+        SCOPED_TRACE(month);
+        double volume = 0, rate = 0;
+        for (int k = 0; k < days[month]; ++k, ++day) {
+            volume += d.depletion[day].volumeThisStep;
+            rate += d.depletion[day].rate;
+        }
+        EXPECT_EQ(m.depletion[month].time, static_cast<double>(month + 1));
+        EXPECT_NEAR(m.depletion[month].volumeThisStep, volume, 1e-12);
+        EXPECT_NEAR(m.depletion[month].volume, d.depletion[day - 1].volume, 1e-9);
+        EXPECT_NEAR(m.depletion[month].rate, rate / days[month], 1e-9);
+        EXPECT_NEAR(outputDepletion[month], volume, 1e-5);  // stored as float
+        // What a month pumps is its rate over an average month.
+        EXPECT_NEAR(
+            m.schedule[month].volumePumped,
+            monthlyRate(static_cast<int>(month)) * kDaysPerAverageMonth * kAcreFeetPerDayPerGpm,
+            1e-4);
+        // The records come back as they were, not rescaled.
+        EXPECT_EQ(m.pumpingRecords.GetValueAt(PumpingRecTD::kQ, static_cast<int>(month)),
+                  monthlyRate(static_cast<int>(month)));
+    }
+    EXPECT_GT(m.depletion.back().volume, 0.0);
+}
+
+TEST(RunModel, DailySiteWithOnlyAMonthlyResponseRunsMonthlyAndIsSharedOverTheDays) {
+    const std::vector<int> days = MonthDays(2001, 2001);
+    const std::vector<double> urf = {0.2, 0.3, 0.2, 0.1, 0.1};
+    auto rate = [](int m) { return 50.0 * (m + 1); };
+
+    ScratchFolder folder;
+    Project monthly = ModifiedProject(folder.Path("m"), TimeUnits::Months, 2001, 2001);
+    monthly.useAverageDaysPerMonth = true;
+    Site& ms = AddRecordSite(monthly, "U", PumpingType::Irrigation, 0, rate);
+    ms.boundaryCondition = BoundaryCondition::Urf;
+    ms.monthlyUrf = urf;
+
+    Project daily = ModifiedProject(folder.Path("d"), TimeUnits::Days, 2001, 2001);
+    daily.useAverageDaysPerMonth = true;
+    std::vector<int> monthOfDay;
+    for (std::size_t m = 0; m < 12; ++m)
+        monthOfDay.insert(monthOfDay.end(), static_cast<std::size_t>(days[m]), static_cast<int>(m));
+    Site& ds = AddRecordSite(daily, "U", PumpingType::Irrigation, 0,
+                             [&](int i) { return rate(monthOfDay[static_cast<std::size_t>(i)]); });
+    ds.boundaryCondition = BoundaryCondition::Urf;
+    ds.monthlyUrf = urf;
+
+    ASSERT_EQ(RunQuiet(monthly), "");
+    ASSERT_EQ(RunQuiet(daily), "");
+    const Site& m = monthly.sites[0];
+    const Site& d = daily.sites[0];
+    ASSERT_EQ(d.depletion.size(), 365u);
+    ASSERT_EQ(d.schedule.size(), 365u);
+    EXPECT_EQ(d.timeUnits, TimeUnits::Days);
+    EXPECT_EQ(d.pumpingRecords.TotalValueCount(PumpingRecTD::kQ), 365);
+    std::size_t day = 0;
+    for (std::size_t month = 0; month < 12; ++month) {
+        SCOPED_TRACE(month);
+        for (int k = 0; k < days[month]; ++k, ++day) {
+            EXPECT_EQ(d.depletion[day].time, static_cast<double>(day + 1));
+            EXPECT_NEAR(d.depletion[day].volumeThisStep,
+                        m.depletion[month].volumeThisStep / days[month], 1e-12);
+            EXPECT_NEAR(d.schedule[day].volumePumped, m.schedule[month].volumePumped / days[month],
+                        1e-12);
+            EXPECT_EQ(d.schedule[day].q, m.schedule[month].q);
+        }
+        EXPECT_NEAR(d.depletion[day - 1].volume, m.depletion[month].volume, 1e-9);
+    }
+}
+
+TEST(RunModel, OriginalScheduleRunsAsItsOwnSiteComputation) {
+    ScratchFolder folder;
+    Project project;
+    project.name = folder.Path("o");
+    project.displayMode = DisplayMode::Original;
+    project.AddSite("Well", "");
+    Site& site = project.sites[0];
+    site = test::ScheduleSite(TimeUnits::Weeks, {{500, 26}, {0, 26}}, 1, 3);
+    site.name = "Well";
+    site.showInOutput = {true};
+    test::MakeInfinite(site);
+    Site expected = site;
+    RunSite(expected, true, &SeriesErfcPair, DisplayMode::Original);
+
+    ASSERT_EQ(RunQuiet(project), "");
+    EXPECT_EQ(FileText(folder.Path("o.dso")), SiteReport(expected));
+    EXPECT_EQ(project.sites[0].depletion.size(), 156u);
+}
+
+}  // namespace
+}  // namespace ruvola
