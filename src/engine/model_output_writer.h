@@ -1,15 +1,16 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "project/atomic_file.h"
 #include "project/site.h"
 
 // The model output file of a run: the project name followed by ".dso", one
 // report block per computed site in site order. The blocks go to a
 // temporary file beside it, which replaces the old file only when the run
-// commits, so a failed or interrupted run leaves the previous output whole.
+// commits, so a failed or interrupted run leaves the previous output whole
+// (an uncommitted temporary file is removed when the writer goes).
 
 namespace ruvola {
 
@@ -17,12 +18,10 @@ class ModelOutputWriter {
   public:
     // Creates the temporary file for `projectName` + ".dso".
     explicit ModelOutputWriter(const std::string& projectName);
-    // Removes the temporary file unless Commit() succeeded.
-    ~ModelOutputWriter();
     ModelOutputWriter(const ModelOutputWriter&) = delete;
     ModelOutputWriter& operator=(const ModelOutputWriter&) = delete;
 
-    bool IsOpen() const { return out_.is_open(); }
+    bool IsOpen() const { return file_.IsOpen(); }
     const std::string& Path() const { return path_; }
     // "Unable to open output save file NAME.dso" and a line end.
     std::string OpenMessage() const;
@@ -39,9 +38,7 @@ class ModelOutputWriter {
 
   private:
     std::string path_;
-    std::string temp_;
-    std::ofstream out_;
-    bool committed_ = false;
+    AtomicFile file_;
 };
 
 }  // namespace ruvola
