@@ -89,6 +89,22 @@ void RestoreRecords(Site& site, RecordSeries&& kept) {
     site.rechargeRecords = std::move(kept.recharge);
 }
 
+std::vector<double> ScheduleVolumes(const Site& site) {
+    std::vector<double> volumes;
+    volumes.reserve(site.schedule.size());
+    for (const PumpingScheduleStep& step : site.schedule)
+        volumes.push_back(step.volumePumped);
+    return volumes;
+}
+
+std::vector<double> DepletionVolumes(const Site& site) {
+    std::vector<double> volumes;
+    volumes.reserve(site.depletion.size());
+    for (const DepletionStep& row : site.depletion)
+        volumes.push_back(row.volumeThisStep);
+    return volumes;
+}
+
 bool IsScale(TimeUnits units) {
     return units == TimeUnits::Days || units == TimeUnits::Months;
 }
@@ -175,9 +191,11 @@ void ComputeModelSite(const ModelSiteSettings& settings, Site& site) {
         } else {
             SplitMonthlyResultsIntoDays(site, settings.runStartYear, settings.runEndYear);
         }
-        // Also brings `output` to the project's scale: its per-step volumes
-        // are summed into months or shared out over days.
         site.SetTimeUnits(settings.timeUnits);
+        // The output series holds the converted rows' per-step volumes, as
+        // it holds the rows of a site run at the project's scale.
+        WriteItemValues(site.output, OutputDataTD::kVolumePumped, ScheduleVolumes(site));
+        WriteItemValues(site.output, OutputDataTD::kDepletionVolume, DepletionVolumes(site));
     }
     if (switched) RestoreRecords(site, std::move(kept));
 }
