@@ -1,0 +1,169 @@
+#include "project/model_output_reader.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstddef>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "common/user_interface.h"
+#include "engine/item_values.h"
+#include "engine/step_count.h"
+#include "engine/summarize_run.h"
+
+namespace ruvola {
+
+namespace {
+
+constexpr const char* kScheduleHeading = "Pumping Schedule";
+constexpr const char* kDepletionHeading = "Stream Depletion";
+
+// The next line without its line end (a CR before the LF is dropped).
+bool ReadLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+// Reads lines up to and including the one that starts with `heading`.
+bool SkipPast(std::istream& in, const char* heading) {
+    std::string line;
+    while (ReadLine(in, line)) {
+        if (line.rfind(heading, 0) == 0) return true;
+    }
+    return false;
+}
+
+// Whether another row follows: rows start with a number, headings with a
+// letter. Blank lines are skipped.
+bool RowFollows(std::istream& in) {
+    in >> std::ws;
+    const int c = in.peek();
+    return c != std::char_traits<char>::eof() && !std::isalpha(c);
+}
+
+// The number at the start of `word` (the rest is ignored), read as the C
+// library reads it but without the locale. False when there is none.
+bool ParseNumber(const std::string& word, double& value) {
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    if (begin != end && *begin == '+') ++begin;
+    return std::from_chars(begin, end, value).ec == std::errc();
+}
+
+bool ContainsNan(const std::string& word) {
+    for (std::size_t i = 0; i + 3 <= word.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(word[i])) == 'n' &&
+            std::tolower(static_cast<unsigned char>(word[i + 1])) == 'a' &&
+            std::tolower(static_cast<unsigned char>(word[i + 2])) == 'n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReadScheduleRows(Site& site, std::istream& in, std::size_t n) {
+    std::vector<double> pumped;
+    std::string line;
+    for (std::size_t k = 0; k < n && RowFollows(in) && ReadLine(in, line); ++k) {
+        PumpingScheduleStep& step = site.schedule[k];
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;  // the row number
+        for (double* field : {&step.q, &step.length, &step.cumulativeTime, &step.volumePumped,
+                              &step.cumulativeVolumePumped}) {
+            double value = 0.0;
+            if (!(fields >> word) || !ParseNumber(word, value)) break;
+            *field = value;
+        }
+        pumped.push_back(step.volumePumped);
+    }
+    // Positions past the series' values are dropped.
+    WriteItemValues(site.output, OutputDataTD::kVolumePumped, pumped);
+}
+
+void ReadDepletionRows(Site& site, std::istream& in, std::size_t d) {
+    std::vector<double> depleted;
+    bool reported = false;
+    std::string line;
+    for (std::size_t i = 0; i < d && RowFollows(in) && ReadLine(in, line); ++i) {
+        DepletionStep& row = site.depletion[i];
+        std::istringstream fields(line);
+        std::string time, rate, volume, thisStep;
+        fields >> time >> rate >> volume >> thisStep;
+        double value = 0.0;
+        if (ParseNumber(time, value)) row.time = value;
+        if (!ContainsNan(rate)) {
+            // An unreadable word is 0, as the C library converts it.
+            row.rate = ParseNumber(rate, value) ? value : 0.0;
+            row.volume = ParseNumber(volume, value) ? value : 0.0;
+            row.volumeThisStep = ParseNumber(thisStep, value) ? value : 0.0;
+        } else if (!reported) {
+            Ui().ShowMessage(site.name + " generated an error in output.");
+            reported = true;
+        }
+        depleted.push_back(row.volumeThisStep);
+    }
+    WriteItemValues(site.output, OutputDataTD::kDepletionVolume, depleted);
+}
+
+}  // namespace
+
+void ReadSiteOutput(Site& site, std::istream& in, int count) {
+    const long long stored = site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ);
+    long long n = site.cycleCount > 0 ? stored * site.cycleCount : 0;
+    long long d = 0;
+    if (count > 0) {
+        n = d = count;
+    } else {
+        d = StepCount(site).stepCount;
+        if (d <= 0) d = 1;
+    }
+    site.schedule.resize(static_cast<std::size_t>(n));
+
+    std::string header;
+    if (!SkipPast(in, kScheduleHeading) || !ReadLine(in, header)) return;
+    const std::size_t open = header.rfind('(');
+    const std::size_t close = header.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && open < close)
+        site.volumeUnits = header.substr(open + 1, close - open - 1);
+
+    if (site.output.TotalValueCount(OutputDataTD::kVolumePumped) == 0)
+        site.output.SetSingleYearLength(static_cast<int>(d));
+    ReadScheduleRows(site, in, static_cast<std::size_t>(n));
+
+    if (!SkipPast(in, kDepletionHeading) || !ReadLine(in, header)) return;
+    site.depletion.resize(static_cast<std::size_t>(d));
+    ReadDepletionRows(site, in, static_cast<std::size_t>(d));
+}
+
+std::string ReadModelOutput(Project& project, const std::string& path) {
+    std::string file = path;
+    if (!file.empty()) file.back() = 'o';
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "Unable to open output file " + file + "\n";
+
+    const bool modified = project.displayMode == DisplayMode::Modified;
+    int count = -1;
+    bool counted = false;
+    for (Site& site : project.sites) {
+        if (modified) {
+            site.output.Forecast(YearType::Calendar, project.runStartYear, project.runEndYear);
+            // Every site of the window has the first one's number of steps.
+            if (!counted) count = site.output.TotalValueCount(OutputDataTD::kVolumePumped);
+            counted = true;
+        } else {
+            site.output.SetYears(0, site.output.FirstYear());
+        }
+        if (project.customOutputs.IsShownInOutput(site)) ReadSiteOutput(site, in, count);
+    }
+
+    in.clear();
+    std::string word;
+    if (in >> word) Ui().ShowMessage("Warning: output contains extra data.");
+    if (modified) SummarizeRun(project);
+    return {};
+}
+
+}  // namespace ruvola
