@@ -1,0 +1,158 @@
+// run_telmora: runs the depletion model on a project file and writes the
+// model output file beside it.
+//
+//   run_telmora [--direct] NAME.dsi    run the model, write NAME.dso
+//   run_telmora --summary NAME.dsi     read NAME.dsi and NAME.dso back and
+//                                      print the net impact per year
+//
+// Progress lines go to standard output. Every failure prints a line with
+// "Error" in it and ends with a non-zero exit code; a successful run prints
+// none of the words the app takes for failure (see runner_console.h) and
+// exits with 0. The old NAME.dso is replaced only by a complete new one.
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/user_interface.h"
+#include "engine/run_model.h"
+#include "engine/superposition.h"
+#include "project/project.h"
+#include "project/project_file_reader.h"
+#include "runner/run_summary.h"
+#include "runner/runner_console.h"
+
+namespace ruvola::runner {
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText =
+    "Usage: run_telmora [--direct] NAME.dsi\n"
+    "       run_telmora --summary NAME.dsi\n"
+    "Runs the depletion model on the project file NAME.dsi and writes NAME.dso beside it.\n"
+    "  --direct   compute with the direct superposition (the reference path)\n"
+    "  --summary  print the net impact on the stream per year from NAME.dso\n";
+
+struct Arguments {
+    bool direct = false;
+    bool summary = false;
+    std::string projectFile;
+};
+
+bool EndsWithDsi(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".dsi";
+}
+
+// Reads the project file. Empty text on success, otherwise the message.
+std::string ReadProjectFile(Project& project, const std::string& path, bool withOutput,
+                            const RunnerConsole& console) {
+    if (!EndsWithDsi(path)) return "the project file must end in .dsi: " + path;
+    const std::string message = ReadProject(project, path, !withOutput, false, false);
+    if (!message.empty()) return message;
+    // A message shown on the way (a damaged site's output flags) marks the
+    // log as failed for the app; the run stops here so that its exit code
+    // says the same.
+    if (console.SawFailure()) return "the project file " + path + " could not be read cleanly";
+    return {};
+}
+
+int Fail(const std::string& message, const RunnerConsole& console) {
+    // The reader shows some messages and also returns them: print them once.
+    const bool alreadyShown =
+        TrimEnd(message) == console.LastMessage() && ContainsFailureWord(message);
+    if (!alreadyShown) std::cout << ErrorLine(message) << '\n';
+    std::cout << std::flush;
+    return kFailure;
+}
+
+int Run(const Arguments& args, RunnerConsole& console) {
+    Project project;
+    std::string message = ReadProjectFile(project, args.projectFile, false, console);
+    if (!message.empty()) return Fail(message, console);
+
+    RunModelOptions options;
+    options.progress = &std::cout;
+    if (args.direct) options.superpose = &SuperposeDirect;
+    // A site name that holds a failure word would make a good run look failed
+    // to the app: such a site is named by its place in the run instead.
+    options.progressName = [](const Site& site, int index) {
+        return ContainsFailureWord(site.name) ? "site " + std::to_string(index + 1) : site.name;
+    };
+    const std::size_t siteCount = project.sites.size();
+    message = RunModel(project, options);
+    if (!message.empty()) return Fail(message, console);
+    std::cout << "Model run complete: " << project.sites.size() << " of " << siteCount
+              << " sites computed.\n"
+              << std::flush;
+    return kSuccess;
+}
+
+int Summarize(const Arguments& args, RunnerConsole& console) {
+    Project project;
+    const std::string message = ReadProjectFile(project, args.projectFile, true, console);
+    if (!message.empty()) return Fail(message, console);
+    bool hasResults = false;
+    for (const Site& site : project.sites)
+        hasResults = hasResults || !site.depletion.empty();
+    if (!hasResults) {
+        return Fail("no model results for " + args.projectFile + "; run the model first", console);
+    }
+    std::cout << "Project file: " << std::filesystem::absolute(args.projectFile).string() << '\n'
+              << "Model output: " << std::filesystem::absolute(project.name + ".dso").string()
+              << '\n';
+    WriteRunSummary(project, std::cout);
+    std::cout << std::flush;
+    return kSuccess;
+}
+
+int Main(const std::vector<std::string>& words) {
+    Arguments args;
+    for (const std::string& word : words) {
+        if (word == "--direct") {
+            args.direct = true;
+        } else if (word == "--summary") {
+            args.summary = true;
+        } else if (word == "--help" || word == "-h") {
+            std::cout << kUsageText;
+            return kSuccess;
+        } else if (!word.empty() && word[0] == '-') {
+            std::cout << "Error: unknown option " << word << "\n" << kUsageText;
+            return kUsage;
+        } else if (args.projectFile.empty()) {
+            args.projectFile = word;
+        } else {
+            std::cout << "Error: more than one project file\n" << kUsageText;
+            return kUsage;
+        }
+    }
+    if (args.projectFile.empty()) {
+        std::cout << "Error: no project file named\n" << kUsageText;
+        return kUsage;
+    }
+
+    RunnerConsole console(std::cout);
+    ScopedUserInterface scope(console);
+    try {
+        return args.summary ? Summarize(args, console) : Run(args, console);
+    } catch (const std::exception& e) {
+        std::cout << "Error: the run stopped: " << e.what() << '\n' << std::flush;
+        return kFailure;
+    }
+}
+
+}  // namespace
+}  // namespace ruvola::runner
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    return ruvola::runner::Main(words);
+}

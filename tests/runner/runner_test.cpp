@@ -1,0 +1,226 @@
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/model_run_fixtures.h"
+#include "engine/run_model.h"
+#include "project/model_output_reader.h"
+#include "project/project_file_reader.h"
+#include "project/project_file_writer.h"
+
+namespace ruvola {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FileText;
+using test::ScratchFolder;
+using test::WriteText;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // standard output and error together, as the app reads them
+};
+
+// Starts run_telmora in `folder` with `arguments` (already quoted for the
+// shell where needed).
+Outcome RunTelmora(const std::string& folder, const std::string& arguments) {
+    const std::string command =
+        "cd '" + folder + "' && '" + RUN_TELMORA_PATH + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        outcome.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+// What the app looks for in the log to call a run failed.
+bool LooksFailed(std::string log) {
+    for (char& c : log)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"error", "severe", "abnormal"}) {
+        if (log.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void CopyExample(const std::string& name, const ScratchFolder& folder) {
+    for (const char* extension : {".dsi", ".dsu"}) {
+        fs::copy_file(std::string(RUVOLA_EXAMPLES_DIR) + "/" + name + extension,
+                      folder.Path(name + extension));
+    }
+}
+
+Project Load(const std::string& path) {
+    Project project;
+    EXPECT_EQ(ReadProject(project, path, true, false, false), "");
+    return project;
+}
+
+bool Near(double a, double b) {
+    return std::abs(a - b) <= 1e-14 * std::max(1.0, std::abs(b));
+}
+
+void ExpectSameResults(const Site& read, const Site& computed) {
+    SCOPED_TRACE(computed.name);
+    ASSERT_EQ(read.schedule.size(), computed.schedule.size());
+    for (std::size_t k = 0; k < computed.schedule.size(); ++k) {
+        const PumpingScheduleStep& a = read.schedule[k];
+        const PumpingScheduleStep& b = computed.schedule[k];
+        ASSERT_TRUE(Near(a.q, b.q) && Near(a.length, b.length) &&
+                    Near(a.cumulativeTime, b.cumulativeTime) &&
+                    Near(a.volumePumped, b.volumePumped) &&
+                    Near(a.cumulativeVolumePumped, b.cumulativeVolumePumped))
+            << "schedule row " << k;
+    }
+    ASSERT_EQ(read.depletion.size(), computed.depletion.size());
+    for (std::size_t i = 0; i < computed.depletion.size(); ++i) {
+        const DepletionStep& a = read.depletion[i];
+        const DepletionStep& b = computed.depletion[i];
+        ASSERT_TRUE(Near(a.time, b.time) && Near(a.rate, b.rate) && Near(a.volume, b.volume) &&
+                    Near(a.volumeThisStep, b.volumeThisStep))
+            << "depletion row " << i;
+    }
+}
+
+TEST(RunTelmora, EveryExampleRunsAndReadsBackAsTheInProcessRun) {
+    for (const std::string name : {"irrigation_monthly", "daily_wells", "single_well_schedule"}) {
+        SCOPED_TRACE(name);
+        ScratchFolder runner, inProcess;
+        CopyExample(name, runner);
+        CopyExample(name, inProcess);
+
+        const Outcome outcome = RunTelmora(runner.Path(""), "\"" + name + ".dsi\"");
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        EXPECT_FALSE(LooksFailed(outcome.output)) << outcome.output;
+
+        Project computed = Load(inProcess.Path(name + ".dsi"));
+        std::ostringstream progress;
+        RunModelOptions options;
+        options.progress = &progress;
+        ASSERT_EQ(RunModel(computed, options), "");
+        for (const Site& site : computed.sites) {
+            EXPECT_NE(outcome.output.find("Processing " + site.name + "... done in "),
+                      std::string::npos);
+        }
+        // The same file, byte for byte, and nothing else left in the folder.
+        EXPECT_EQ(FileText(runner.Path(name + ".dso")), FileText(inProcess.Path(name + ".dso")));
+        EXPECT_EQ(std::distance(fs::directory_iterator(runner.Path("")), fs::directory_iterator()),
+                  3);
+
+        Project read = Load(runner.Path(name + ".dsi"));
+        ASSERT_EQ(ReadModelOutput(read, runner.Path(name + ".dsi")), "");
+        ASSERT_EQ(read.sites.size(), computed.sites.size());
+        for (std::size_t k = 0; k < computed.sites.size(); ++k)
+            ExpectSameResults(read.sites[k], computed.sites[k]);
+    }
+}
+
+TEST(RunTelmora, DirectSuperpositionAndSummaryOfTheMonthlyExample) {
+    ScratchFolder folder;
+    CopyExample("irrigation_monthly", folder);
+    ASSERT_EQ(RunTelmora(folder.Path(""), "irrigation_monthly.dsi").exitCode, 0);
+    const std::string fast = FileText(folder.Path("irrigation_monthly.dso"));
+    ASSERT_EQ(RunTelmora(folder.Path(""), "--direct irrigation_monthly.dsi").exitCode, 0);
+    EXPECT_EQ(FileText(folder.Path("irrigation_monthly.dso")), fast);
+
+    const Outcome summary = RunTelmora(folder.Path(""), "--summary irrigation_monthly.dsi");
+    EXPECT_EQ(summary.exitCode, 0);
+    EXPECT_NE(summary.output.find("Net impact on the stream by Irrigation year"),
+              std::string::npos);
+    EXPECT_NE(summary.output.find("\n  2006 "), std::string::npos);  // first water year
+    EXPECT_NE(summary.output.find("\n  2025 "), std::string::npos);  // last forecast year
+    EXPECT_NE(summary.output.find("\n  Total "), std::string::npos);
+}
+
+// A small monthly project written to `folder`/p.dsi with one well whose
+// name and distances the case chooses.
+void WriteProjectFile(const ScratchFolder& folder, const std::string& siteName,
+                      double toStream = 500, double toBoundary = 400) {
+    Project project = test::ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2001);
+    project.useAverageDaysPerMonth = true;
+    Site& site =
+        test::AddRecordSite(project, siteName, PumpingType::Irrigation, 0, [](int) { return 300; });
+    site.boundaryCondition = BoundaryCondition::AlluvialAquifer;
+    site.transmissivity = 50000;
+    site.specificYield = 0.2;
+    site.distanceToStream = toStream;
+    site.distanceToParallelBoundary = toBoundary;
+    ASSERT_EQ(WriteProject(project, folder.Path("p.dsi")), "");
+}
+
+TEST(RunTelmora, FailuresSayErrorExitNonZeroAndKeepTheOldOutput) {
+    struct Case {
+        const char* name;
+        std::function<void(const ScratchFolder&)> prepare;
+        std::string arguments;
+        std::string expected;  // a part of the output
+    };
+    const Case cases[] = {
+        {"missing project file", [](const ScratchFolder&) {}, "\"p.dsi\"",
+         "Error: Unable to open project file p.dsi"},
+        {"malformed project file",
+         [](const ScratchFolder& f) { WriteText(f.Path("p.dsi"), "version=2.9\nstart yr=1\n"); },
+         "\"p.dsi\"", "Error: Parse error looking for 'start year=' header in file p.dsi"},
+        {"alluvial distances", [](const ScratchFolder& f) { WriteProjectFile(f, "Creek Well"); },
+         "\"p.dsi\"",
+         "Error in Creek Well: distance from river to boundary is less than the distance from the "
+         "well to the river."},
+        {"output that cannot be written",
+         [](const ScratchFolder& f) {
+             WriteProjectFile(f, "Creek Well", 400, 4000);
+             fs::remove(f.Path("p.dso"));
+             fs::create_directory(f.Path("p.dso"));  // a folder in the way
+         },
+         "\"p.dsi\"", "Error: Unable to write output save file p.dso"},
+        {"not a project file", [](const ScratchFolder& f) { WriteText(f.Path("p.dso"), "x"); },
+         "p.dso", "Error: the project file must end in .dsi"},
+        {"no project file named", [](const ScratchFolder&) {}, "", "Error: no project file named"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        WriteText(folder.Path("p.dso"), "old output\n");
+        c.prepare(folder);
+        const std::string before =
+            fs::is_regular_file(folder.Path("p.dso")) ? FileText(folder.Path("p.dso")) : "";
+        const Outcome outcome = RunTelmora(folder.Path(""), c.arguments);
+        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << outcome.output;
+        EXPECT_TRUE(LooksFailed(outcome.output));
+        if (fs::is_regular_file(folder.Path("p.dso"))) {
+            EXPECT_EQ(FileText(folder.Path("p.dso")), before);
+        }
+        // No temporary file is left behind.
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path("")))
+            EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+TEST(RunTelmora, SiteNameWithAFailureWordDoesNotFailAGoodRun) {
+    ScratchFolder folder;
+    WriteProjectFile(folder, "Terror Creek Well", 400, 4000);
+    const Outcome outcome = RunTelmora(folder.Path(""), "\"p.dsi\"");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_FALSE(LooksFailed(outcome.output)) << outcome.output;
+    EXPECT_NE(outcome.output.find("Processing site 1... done in "), std::string::npos);
+    // The output file still names the site.
+    Project read = Load(folder.Path("p.dsi"));
+    ASSERT_EQ(ReadModelOutput(read, folder.Path("p.dsi")), "");
+    EXPECT_EQ(read.sites[0].depletion.size(), 24u);
+}
+
+}  // namespace
+}  // namespace ruvola
