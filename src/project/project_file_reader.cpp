@@ -140,6 +140,7 @@ class ProjectFileReader {
     float version_ = 0.0f;
     TimeUnits headerUnits_ = TimeUnits::NotSet;
     bool showFlag_ = true;  // a 2.2/2.3 site's "show in output" word
+    bool dropped_ = false;  // a part of the file was skipped without an error
 };
 
 void ProjectFileReader::Header() {
@@ -437,6 +438,7 @@ void ProjectFileReader::ReadOutputFlags(Site& site) {
         for (int j = 0; j < m; ++j)
             site.showInOutput[static_cast<size_t>(j)] = ReadKeyedLine(in_, "Output value") == "yes";
     } catch (const ParseInputException& e) {
+        dropped_ = true;
         Ui().ShowMessage(e.Message() + " in file " + path_);
     }
 }
@@ -449,6 +451,7 @@ void ProjectFileReader::FitFlagsToColumns() {
 
 std::string ProjectFileReader::Read(bool sitesOnly, ProjectFileInfo* info) {
     p_.name = ProjectNameFromPath(path_);
+    if (info) info->whole = false;
     if (!ReadKey(in_, "version") || !(in_ >> version_)) return ParseError("version");
     if (info) info->version = version_;
     if (version_ > kFormatVersion) return kNewerVersion;
@@ -492,9 +495,11 @@ std::string ProjectFileReader::Read(bool sitesOnly, ProjectFileInfo* info) {
     }
 
     if (Since(2.3f) && !ReadCustomOutputs(p_.customOutputs, in_)) {
+        dropped_ = true;
         Ui().ShowMessage("Failed to read custom output.");
     }
     FitFlagsToColumns();
+    if (info) info->whole = !dropped_;
     return {};
 }
 
@@ -524,24 +529,32 @@ std::string ReadProjectText(Project& project, std::istream& in, const std::strin
 }
 
 std::string ReadProject(Project& project, const std::string& path, bool skipOutput,
-                        bool askYearType, bool sitesOnly) {
+                        bool askYearType, bool sitesOnly, ProjectFileInfo* infoOut) {
+    ProjectFileInfo local;
+    ProjectFileInfo& info = infoOut ? *infoOut : local;
+    info.whole = false;
     if (path.size() >= 4 && EndsWith(path, "txt")) {
         std::string answer = ImportText(project, path, sitesOnly, askYearType);
         if (answer == kConsumptionModelAnswer) {
             answer =
                 ImportConsumptionModel(project, path, YearType::Calendar, sitesOnly, askYearType);
         }
+        info.whole = answer.empty();
         return answer;
     }
-    if (path.size() >= 4 && EndsWith(path, "sdf")) return ImportAmbrel(project, path, sitesOnly);
+    if (path.size() >= 4 && EndsWith(path, "sdf")) {
+        std::string answer = ImportAmbrel(project, path, sitesOnly);
+        info.whole = answer.empty();
+        return answer;
+    }
     if (EndsWith(path, "o")) {
         ReadModelOutput(project, path);
+        info.whole = true;
         return {};
     }
 
     std::ifstream in(path, std::ios::binary);
     if (!in) return "Unable to open project file " + path + "\n";
-    ProjectFileInfo info;
     const std::string message = ReadProjectText(project, in, path, sitesOnly, &info);
     if (!message.empty()) return message;
     in.close();

@@ -18,6 +18,11 @@ struct ProjectFileInfo {
     // The header's "time units=" line (read, not applied); NotSet when the
     // file has none or the header was skipped.
     TimeUnits headerUnits = TimeUnits::NotSet;
+    // True when all of the file went into the project. False when the read
+    // stopped early or dropped a part it could not read (a site, an
+    // output-flag list, the output columns), even if it said nothing: saving
+    // the project over the file would then lose what was not read.
+    bool whole = false;
 };
 
 // Reads `path` into the project. Returns the empty text on success,
@@ -31,9 +36,11 @@ struct ProjectFileInfo {
 //     function file and, unless `skipOutput`, its model output file.
 // `askYearType` is passed to the importers only. `sitesOnly` skips the
 // header and reads only the sites (and the output columns) of a project
-// file, keeping the project's own settings.
+// file, keeping the project's own settings. `info`, when given, tells
+// whether the file was read whole (an imported file: when its importer
+// reported nothing; a model output file: always).
 std::string ReadProject(Project& project, const std::string& path, bool skipOutput,
-                        bool askYearType, bool sitesOnly);
+                        bool askYearType, bool sitesOnly, ProjectFileInfo* info = nullptr);
 
 // The project file itself from a stream, without its companion files and
 // without the final blanking by year type. `path` sets `name` and names the

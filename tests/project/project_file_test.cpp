@@ -554,6 +554,57 @@ TEST(ProjectFile, OutputColumnsFailureIsShownAndTheLoadGoesOn) {
     EXPECT_EQ(p.sites[0].showInOutput.size(), 3u);
 }
 
+// Whether a read took in all of the file: what a caller needs to know before
+// it saves the project over that file.
+TEST(ProjectFile, ReadTellsWhetherTheWholeFileWasRead) {
+    WellUnitsGuard guard;
+    const std::string full = TextOf(SampleProject());
+    std::string flags = full;  // the first site's third flag line loses its key
+    size_t at = flags.find("Output value=");
+    at = flags.find("Output value=", flags.find("Output value=", at + 1) + 1);
+    flags.replace(at, 12, "Output");
+    struct Case {
+        const char* what;
+        std::string text;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"whole", full, false},
+        {"second site cut", full.substr(0, full.find("header1=Pond") + 20), true},
+        {"damaged output flags", flags, false},
+        {"output columns cut", full.substr(0, full.find("descrip=Described = 1")), false},
+        {"newer version", "version=3\n", true},
+    };
+    for (const Case& c : cases) {
+        RecordingUi ui;
+        ScopedUserInterface scope(ui);
+        Project p;
+        ProjectFileInfo info;
+        info.whole = true;
+        std::istringstream in(c.text);
+        EXPECT_EQ(ReadProjectText(p, in, "P.dsi", false, &info).empty(), !c.failed) << c.what;
+        EXPECT_EQ(info.whole, std::string(c.what) == "whole") << c.what;
+    }
+
+    // ReadProject passes it on for a project file; a model output file
+    // counts as read.
+    TempFolder folder;
+    const std::string path = folder.Path("cut.dsi");
+    WriteFile(path, full.substr(0, full.find("header1=Pond")));
+    RecordingUi ui;
+    ScopedUserInterface scope(ui);
+    Project p;
+    ProjectFileInfo info;
+    EXPECT_NE(ReadProject(p, path, true, false, false, &info), "");
+    EXPECT_FALSE(info.whole);
+    EXPECT_EQ(p.sites.size(), 1u);
+    WriteFile(path, full);
+    EXPECT_EQ(ReadProject(p, path, true, false, false, &info), "");
+    EXPECT_TRUE(info.whole);
+    EXPECT_EQ(ReadProject(p, folder.Path("cut.dso"), false, false, false, &info), "");
+    EXPECT_TRUE(info.whole);
+}
+
 TEST(ProjectFile, SitesOnlyKeepsTheSettingsAndStopsAtTheEnd) {
     Project p;
     p.startYear = 1900;
