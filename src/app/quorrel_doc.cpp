@@ -2,15 +2,22 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <fstream>
 
 #include "app_settings.h"
 #include "child_frame.h"
 #include "command_ids.h"
 #include "common/user_interface.h"
 #include "file_dialogs.h"
+#include "project/atomic_file.h"
+#include "project/project_file_reader.h"
+#include "project/project_file_writer.h"
+#include "project/urf_file.h"
 #include "project_template.h"
 #include "quorrel_view.h"
 
@@ -25,6 +32,37 @@ namespace {
 // Replaces the last three characters of `path` by `extension` (three letters).
 QString WithLastThree(const QString& path, const QString& extension) {
     return path.left(path.size() - 3) + extension;
+}
+
+// File names go to the core as the bytes the file system uses.
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromLocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// One spelling per file, so that a save can tell it is over a file read earlier.
+QString Normalized(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The file's last-write time, as it is when the file can be opened for
+// reading; invalid otherwise.
+QDateTime LastWriteTime(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.fileTime(QFileDevice::FileModificationTime);
+}
+
+// "<file>.bak", or "<file>.bak2", "<file>.bak3", ... when that is taken:
+// an older backup is never replaced.
+QString FreeBackupName(const QString& file) {
+    QString name = file + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = file + QStringLiteral(".bak%1").arg(n);
+    return name;
 }
 
 }  // namespace
@@ -78,13 +116,14 @@ bool CQuorrelDoc::OnOpenDocument(const QString& path) {
             const std::string question =
                 "Found " + candidate.toStdString() + "; do you want to update this file?";
             if (Ui().AskYesNo(question) == Answer::Yes) {
-                std::string error = ReadProjectFile(candidate, /*askYearType=*/true);
+                std::string error = Read(candidate, /*askYearType=*/true);
                 if (!error.empty()) {
                     Ui().ShowMessage(error);
                     return false;
                 }
                 // The project stands even when the update fails part-way.
-                error = ReadProjectFile(path, /*askYearType=*/false);
+                // The display settings stay as they are on this path.
+                error = Read(path, /*askYearType=*/false);
                 if (!error.empty()) Ui().ShowMessage(error);
                 return true;
             }
@@ -92,20 +131,87 @@ bool CQuorrelDoc::OnOpenDocument(const QString& path) {
     }
     // A read error still opens the project with what was read, so that the
     // user can see and repair it.
-    const std::string error = ReadProjectFile(path, /*askYearType=*/false);
+    const std::string error = Read(path, /*askYearType=*/false);
     if (!error.empty()) Ui().ShowMessage(error);
+    if (path.size() > 3) ReadDisplaySettings(WithLastThree(path, QStringLiteral("dsa")));
     return true;
 }
 
+std::string CQuorrelDoc::Read(const QString& path, bool askYearType) {
+    bool whole = true;
+    std::string error = ReadProjectFile(path, askYearType, whole);
+    if (!error.empty() || !whole) {
+        const QString file = Normalized(path);
+        if (!partlyRead_.contains(file)) partlyRead_ << file;
+    }
+    return error;
+}
+
 bool CQuorrelDoc::OnSaveDocument(const QString& path) {
-    const std::string error = WriteProjectFile(path);
+    QStringList kept;
+    std::string error;
+    if (partlyRead_.contains(Normalized(path))) {
+        error = KeepBackups(path, kept);
+        // Once copied, the old file is safe whatever the save does next.
+        if (error.empty()) partlyRead_.removeAll(Normalized(path));
+    }
+    if (error.empty()) error = WriteProjectFile(path);
     if (error.empty()) {
         SetModifiedFlag(false);
     } else {
         Ui().ShowMessage(error);
     }
+    if (!kept.isEmpty()) {
+        Ui().ShowMessage("Only part of " + path.toStdString() +
+                         " could be read when the project was opened, so the file as it was "
+                         "has been kept as " +
+                         kept.join(QStringLiteral(" and ")).toStdString() + ".");
+    }
     UpdateAllViews(UpdateHint::CommitInput);
+    WriteDisplaySettings();
     return error.empty();
+}
+
+std::string CQuorrelDoc::KeepBackups(const QString& path, QStringList& kept) const {
+    const QString files[] = {path, FromLocalPath(ruvola::UrfFilePath(LocalPath(path)))};
+    for (const QString& file : files) {
+        if (!QFileInfo::exists(file)) continue;
+        const QString backup = FreeBackupName(file);
+        QFile source(file);
+        if (!source.copy(backup)) {
+            for (const QString& copy : kept)
+                QFile::remove(copy);
+            kept.clear();
+            return "Unable to keep a backup of " + file.toStdString() + " as " +
+                   backup.toStdString() + " (" + source.errorString().toStdString() +
+                   "). The project was not saved, so that the part of the file that could not "
+                   "be read is not lost.";
+        }
+        kept << backup;
+    }
+    return {};
+}
+
+void CQuorrelDoc::ReadDisplaySettings(const QString& path) {
+    std::ifstream in(LocalPath(path), std::ios::binary);
+    if (in) quarnet::ReadDisplaySettings(settings_, in);
+}
+
+bool CQuorrelDoc::WriteDisplaySettings() const {
+    // A project that was never read nor saved has no file to sit beside.
+    if (project_.name.empty()) return false;
+    ruvola::AtomicFile file(project_.name + ".dsa");
+    quarnet::WriteDisplaySettings(settings_, file.Stream());
+    return file.Commit();
+}
+
+bool CQuorrelDoc::IsOutputStale() const {
+    if (modified_) return true;
+    if (pathName_.size() < 3) return true;
+    const QDateTime input = LastWriteTime(pathName_);
+    const QDateTime output = LastWriteTime(WithLastThree(pathName_, QStringLiteral("dso")));
+    if (!input.isValid() || !output.isValid()) return true;
+    return input > output;
 }
 
 bool CQuorrelDoc::SaveModified() {
@@ -156,6 +262,24 @@ void CQuorrelDoc::UpdateAllViews(UpdateHint hint) {
     emit Updated(hint);
 }
 
+void CQuorrelDoc::ShowAllWellsInOutput() {
+    // Recharge sites too: "wells" is what users call every site.
+    for (ruvola::Site& site : project_.sites) {
+        if (!site.showInOutput.empty()) site.showInOutput[0] = true;
+    }
+    UpdateAllViews(UpdateHint::RefreshAll);
+    SetModifiedFlag(true);
+}
+
+void CQuorrelDoc::SortSites() {
+    // std::string compares its characters as unsigned bytes, and a prefix
+    // before the longer name.
+    std::sort(project_.sites.begin(), project_.sites.end(),
+              [](const ruvola::Site& a, const ruvola::Site& b) { return a.name < b.name; });
+    UpdateAllViews(UpdateHint::RefreshAll);
+    SetModifiedFlag(true);
+}
+
 void CQuorrelDoc::ReopenInMode(DisplayMode mode) {
     project_.displayMode = mode;
     emit StateChanged();
@@ -203,6 +327,18 @@ void CQuorrelDoc::RegisterCommands() {
             emit StateChanged();
         },
         {}, [this] { return project_.copyIncludesHeader; });
+    commands_.Add(cmd::kShowAllWells, [this] { ShowAllWellsInOutput(); });
+    commands_.Add(cmd::kSortSites, [this] { SortSites(); });
+    // Merging another file into this project (Add to Project, and Add Special
+    // with its choice of site names) needs the importers, and the return flow
+    // iterator needs the in-process model run; until they are part of the
+    // build these commands are handled here but stay disabled, so that the
+    // application's Import (the same number as Add to Project) never runs
+    // while a project is open. Their handlers go in these three entries.
+    const auto notYet = [] { return false; };
+    commands_.Add(cmd::kAddToProject, {}, notYet);
+    commands_.Add(cmd::kAddSpecial, {}, notYet);
+    commands_.Add(cmd::kReturnFlowIterator, {}, notYet);
     commands_.Add(cmd::kFileClose, [this] {
         if (SaveModified()) OnCloseDocument();
     });
@@ -221,14 +357,16 @@ void CQuorrelDoc::ToggleDisplayMode() {
     ReopenInMode(flipped);
 }
 
-std::string CQuorrelDoc::ReadProjectFile(const QString& path, bool /*askYearType*/) {
-    return "Cannot read " + path.toStdString() +
-           ": this build of Quarnet cannot read project files yet.";
+std::string CQuorrelDoc::ReadProjectFile(const QString& path, bool askYearType, bool& whole) {
+    ruvola::ProjectFileInfo info;
+    std::string error = ruvola::ReadProject(project_, LocalPath(path), /*skipOutput=*/false,
+                                            askYearType, /*sitesOnly=*/false, &info);
+    whole = error.empty() && info.whole;
+    return error;
 }
 
 std::string CQuorrelDoc::WriteProjectFile(const QString& path) {
-    return "Cannot save " + path.toStdString() +
-           ": this build of Quarnet cannot write project files yet.";
+    return ruvola::WriteProject(project_, LocalPath(path));
 }
 
 }  // namespace quarnet

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "command_target.h"
+#include "display_settings.h"
 #include "project/enums.h"
 #include "project/project.h"
 #include "update_hint.h"
@@ -21,7 +23,8 @@ class ProjectTemplate;
 //
 // The document owns its project record for as long as a window shows it;
 // pages and dialogs edit it in place. Project files are read and written
-// through the seam below.
+// through the seam below; how the project is shown (the display settings)
+// goes to a file of its own beside the project file.
 class CQuorrelDoc : public QObject {
     Q_OBJECT
 
@@ -56,6 +59,24 @@ class CQuorrelDoc : public QObject {
     // starts the runner from it.
     const QString& ProgramFolder() const { return programFolder_; }
 
+    // How the project is shown. The pages change these in place and call
+    // WriteDisplaySettings themselves.
+    DisplaySettings& Settings() { return settings_; }
+    const DisplaySettings& Settings() const { return settings_; }
+    // Reads the display-settings file `path` over the current settings. A
+    // missing or short file leaves what it does not hold as it was.
+    void ReadDisplaySettings(const QString& path);
+    // Writes the settings to the project's name followed by ".dsa", replacing
+    // that file whole. False when the file could not be written, or when the
+    // project has no name yet (never read from nor saved to a file).
+    bool WriteDisplaySettings() const;
+
+    // Whether the results shown may not belong to the input: true while the
+    // project has unsaved changes, when the project file or its model output
+    // file (".dso") cannot be opened, and when the project file was written
+    // after the output file. Equal times count as up to date.
+    bool IsOutputStale() const;
+
     // The framework's document flows.
     bool OnNewDocument();
     bool OnOpenDocument(const QString& path);
@@ -76,6 +97,12 @@ class CQuorrelDoc : public QObject {
 
     // Tells every window of this document what to refresh.
     void UpdateAllViews(UpdateHint hint);
+
+    // Show All Wells In Output: sets every site's first output flag.
+    void ShowAllWellsInOutput();
+    // Sort Sites: orders the sites by name, byte by byte, so upper-case
+    // letters come before lower-case ones. Sites of equal names may swap.
+    void SortSites();
 
     // Sets the project's mode, opens a new window for this document (whose
     // sheet has the pages of that mode) and closes all its older windows. The
@@ -106,20 +133,33 @@ class CQuorrelDoc : public QObject {
   protected:
     // The seam to the project file reader and writer. Each returns the empty
     // text on success and otherwise the message for the user. `askYearType`
-    // lets the reader ask for the year type of a file that does not say.
-    virtual std::string ReadProjectFile(const QString& path, bool askYearType);
+    // lets the reader ask for the year type of a file that does not say. The
+    // reader sets `whole` to false when the project took in only part of the
+    // file (it stopped at damage, or skipped a part it could not read).
+    virtual std::string ReadProjectFile(const QString& path, bool askYearType, bool& whole);
     virtual std::string WriteProjectFile(const QString& path);
 
   private:
     void RegisterCommands();
     void UpdateFrameTitles();
     void ToggleDisplayMode();
+    // Reads `path` into the project, remembering a file read only in part.
+    std::string Read(const QString& path, bool askYearType);
+    // Before the first save over a file read only in part: copies the file
+    // and its unit response function file to free ".bak" names beside them.
+    // Returns the empty text or the message; `kept` gets the copies made.
+    std::string KeepBackups(const QString& path, QStringList& kept) const;
 
     QString pathName_;
     QString title_;
     bool modified_ = false;
     ruvola::Project project_;
     QString programFolder_;
+    DisplaySettings settings_;
+    // Files this project was read from only in part. Saving over one of them
+    // as it stands would silently drop what was not read, so the first save
+    // over it keeps the old file as a backup.
+    QStringList partlyRead_;
     QList<CQuorrelView*> views_;
     ProjectTemplate* template_ = nullptr;
     CommandTarget commands_;

@@ -1,15 +1,37 @@
 #include "quorrel_sheet.h"
 
+#include "common/user_interface.h"
+#include "quorrel_doc.h"
 #include "sheet_pages.h"
 
 namespace quarnet {
 
 QuorrelSheet::QuorrelSheet(CQuorrelDoc& doc, ruvola::DisplayMode mode, QWidget* parent)
-    : QTabWidget(parent), mode_(mode) {
+    : QTabWidget(parent), doc_(doc), mode_(mode) {
     input_ = CreateInputPage(mode, doc).release();
     output_ = CreateOutputPage(mode, doc).release();
     addTab(input_, input_->Caption());
     addTab(output_, output_->Caption());
+    shownIndex_ = currentIndex();
+    connect(this, &QTabWidget::currentChanged, this, &QuorrelSheet::OnPageChanged);
+}
+
+void QuorrelSheet::ShowPage(int index) {
+    programSwitch_ = true;
+    setCurrentIndex(index);
+    programSwitch_ = false;
+}
+
+// The tab bar has already switched when it reports the change; the warning
+// comes up over the new page, before the user can do anything on it.
+void QuorrelSheet::OnPageChanged(int index) {
+    const int left = shownIndex_;
+    shownIndex_ = index;
+    if (left != kInputPage || index == kInputPage) return;
+    if (!programSwitch_ && doc_.IsOutputStale()) {
+        ruvola::Ui().ShowMessage("Warning: input has changed.  The model should be rerun.");
+    }
+    if (mode_ == ruvola::DisplayMode::Modified) output_->UpdateOutOfSyncLabel();
 }
 
 SheetPage* QuorrelSheet::ActivePage() const {
@@ -30,7 +52,7 @@ void QuorrelSheet::OnUpdate(UpdateHint hint) {
             break;
         case UpdateHint::ShowOutput:
             output_->Refresh(hint);
-            setCurrentIndex(kOutputPage);
+            ShowPage(kOutputPage);
             break;
     }
 }

@@ -11,7 +11,9 @@ class CQuorrelDoc;
 class SheetPage;
 
 // The tabbed sheet of a project window: the input page (0) and the output page
-// (1) of the mode the project had when the sheet was built.
+// (1) of the mode the project had when the sheet was built. When the user
+// leaves the input page while the results may not match the input, the sheet
+// warns that the model should be rerun.
 class QuorrelSheet : public QTabWidget {
     Q_OBJECT
 
@@ -29,8 +31,17 @@ class QuorrelSheet : public QTabWidget {
     // Carries out a document's update hint.
     void OnUpdate(UpdateHint hint);
 
+    // Brings page `index` to the front for the program (not the user): no
+    // warning about a stale output.
+    void ShowPage(int index);
+
   private:
+    void OnPageChanged(int index);
+
+    CQuorrelDoc& doc_;
     ruvola::DisplayMode mode_;
+    int shownIndex_ = kInputPage;  // the page in front before the latest switch
+    bool programSwitch_ = false;
     SheetPage* input_ = nullptr;
     SheetPage* output_ = nullptr;
 };

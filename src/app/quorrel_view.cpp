@@ -52,8 +52,8 @@ void CQuorrelView::OnInitialUpdate() {
     connect(sheet_, &QTabWidget::currentChanged, this, &CQuorrelView::ActivePageChanged);
     // Visiting the output page first lets both pages set themselves up before
     // the user sees the input page.
-    sheet_->setCurrentIndex(QuorrelSheet::kOutputPage);
-    sheet_->setCurrentIndex(QuorrelSheet::kInputPage);
+    sheet_->ShowPage(QuorrelSheet::kOutputPage);
+    sheet_->ShowPage(QuorrelSheet::kInputPage);
 }
 
 void CQuorrelView::OnUpdate(UpdateHint hint) {

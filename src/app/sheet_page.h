@@ -29,6 +29,10 @@ class SheetPage : public QWidget {
     // Prints the page's table (the output page of the Modified mode).
     virtual void Print() {}
 
+    // The user has just left the modified-mode input page: an output page
+    // updates its note saying whether its results still match the input.
+    virtual void UpdateOutOfSyncLabel() {}
+
   private:
     CQuorrelDoc& doc_;
     QString caption_;

@@ -14,7 +14,7 @@ std::unique_ptr<SheetPage> CreateInputPage(ruvola::DisplayMode mode, CQuorrelDoc
 std::unique_ptr<SheetPage> CreateOutputPage(ruvola::DisplayMode mode, CQuorrelDoc& doc);
 
 // Stands in for a page whose editor is not part of this build yet: says so on
-// the page and counts the refreshes it was asked for.
+// the page and counts the refreshes and out-of-sync checks it was asked for.
 class PlaceholderPage : public SheetPage {
     Q_OBJECT
 
@@ -22,10 +22,13 @@ class PlaceholderPage : public SheetPage {
     PlaceholderPage(CQuorrelDoc& doc, const QString& caption, const QString& note);
 
     void Refresh(UpdateHint hint) override;
+    void UpdateOutOfSyncLabel() override { ++labelUpdates_; }
     int RefreshCount() const { return refreshCount_; }
+    int LabelUpdateCount() const { return labelUpdates_; }
 
   private:
     int refreshCount_ = 0;
+    int labelUpdates_ = 0;
 };
 
 }  // namespace quarnet

@@ -239,7 +239,7 @@ TEST_F(MainFrameTest, HelpOpensAtTheTopicOfThePageInFront) {
 
     CQuorrelDoc* doc = app_->NewDocument(DisplayMode::Modified);
     ASSERT_NE(doc, nullptr);
-    doc->Views().first()->Sheet()->setCurrentIndex(QuorrelSheet::kOutputPage);
+    doc->Views().first()->Sheet()->ShowPage(QuorrelSheet::kOutputPage);
     ASSERT_TRUE(Frame().RunCommand(cmd::kHelp));
     EXPECT_EQ(Frame().Help()->Browser()->source().fragment(), QStringLiteral("modified-output"));
     EXPECT_TRUE(ui_.messages.empty());

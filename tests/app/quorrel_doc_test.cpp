@@ -265,5 +265,86 @@ TEST_F(DocumentTest, UpdateHintsRefreshTheirPages) {
     }
 }
 
+// Names that show the byte order: upper case before lower case, a prefix
+// before the longer name, bytes above 127 after every ASCII letter.
+TEST_F(DocumentTest, SortSitesOrdersNamesByteByByte) {
+    CQuorrelDoc* doc = app_->NewDocument(DisplayMode::Modified);
+    ASSERT_NE(doc, nullptr);
+    for (const char* name : {"b", "\xc3\xa9tang", "B", "ab", "a", "Z"})
+        doc->GetProject().AddSite(name, "");
+    QSignalSpy hints(doc, &CQuorrelDoc::Updated);
+
+    EXPECT_TRUE(Frame().RunCommand(cmd::kSortSites));
+    std::vector<std::string> names;
+    for (const ruvola::Site& site : doc->GetProject().sites)
+        names.push_back(site.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "Z", "a", "ab", "b", "\xc3\xa9tang"}));
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(hints.count(), 1);
+    EXPECT_EQ(hints[0][0].value<UpdateHint>(), UpdateHint::RefreshAll);
+}
+
+TEST_F(DocumentTest, ShowAllWellsSetsEverySitesFirstFlag) {
+    CQuorrelDoc* doc = app_->NewDocument(DisplayMode::Modified);
+    ASSERT_NE(doc, nullptr);
+    QSignalSpy hints(doc, &CQuorrelDoc::Updated);
+
+    // An empty project only refreshes and counts as changed.
+    EXPECT_TRUE(Frame().RunCommand(cmd::kShowAllWells));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(hints.count(), 1);
+
+    ruvola::Project& p = doc->GetProject();
+    p.customOutputs.Resize(2);
+    p.AddSite("well", "");
+    p.AddSite("pond", "");
+    p.sites[1].SetPumpingType(ruvola::PumpingType::Recharge);
+    for (ruvola::Site& site : p.sites)
+        site.showInOutput = {false, false};
+    EXPECT_TRUE(Frame().RunCommand(cmd::kShowAllWells));
+    for (const ruvola::Site& site : p.sites)
+        EXPECT_EQ(site.showInOutput, (std::vector<bool>{true, false})) << site.name;
+    EXPECT_EQ(hints[1][0].value<UpdateHint>(), UpdateHint::RefreshAll);
+}
+
+TEST_F(DocumentTest, MergeAndIteratorCommandsWaitForTheirParts) {
+    ASSERT_NE(app_->NewDocument(DisplayMode::Modified), nullptr);
+    for (int id : {cmd::kAddToProject, cmd::kAddSpecial, cmd::kReturnFlowIterator}) {
+        SCOPED_TRACE(id);
+        const CommandHandler* handler = Frame().FindHandler(id);
+        ASSERT_NE(handler, nullptr);  // the document's, not the application's Import
+        EXPECT_FALSE(handler->IsEnabled());
+        EXPECT_FALSE(Frame().RunCommand(id));
+    }
+    EXPECT_TRUE(dialogs_.titles.isEmpty());
+}
+
+// Leaving the input page while the results may not match the input warns;
+// the program's own page switches do not.
+TEST_F(DocumentTest, LeavingTheInputPageWarnsWhenTheOutputIsStale) {
+    const std::string warning = "Warning: input has changed.  The model should be rerun.";
+    for (DisplayMode mode : {DisplayMode::Modified, DisplayMode::Original}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ui_.messages.clear();
+        CQuorrelDoc* doc = app_->NewDocument(mode);  // never run: stale
+        ASSERT_NE(doc, nullptr);
+        QuorrelSheet* sheet = doc->Views().first()->Sheet();
+        auto* output = qobject_cast<PlaceholderPage*>(sheet->OutputPage());
+        ASSERT_NE(output, nullptr);
+        EXPECT_TRUE(ui_.messages.empty());  // building the window switched pages quietly
+        const int labelUpdates = output->LabelUpdateCount();
+
+        sheet->setCurrentIndex(QuorrelSheet::kOutputPage);
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{warning});
+        EXPECT_EQ(output->LabelUpdateCount() - labelUpdates, mode == DisplayMode::Modified ? 1 : 0);
+        sheet->setCurrentIndex(QuorrelSheet::kInputPage);
+        EXPECT_EQ(ui_.messages.size(), 1u);
+
+        doc->UpdateAllViews(UpdateHint::ShowOutput);
+        EXPECT_EQ(sheet->currentIndex(), QuorrelSheet::kOutputPage);
+        EXPECT_EQ(ui_.messages.size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace quarnet::test

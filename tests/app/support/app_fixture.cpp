@@ -12,14 +12,17 @@
 
 namespace quarnet::test {
 
-std::string WatchedDoc::ReadProjectFile(const QString& path, bool askYearType) {
+std::string WatchedDoc::ReadProjectFile(const QString& path, bool askYearType, bool& whole) {
     log_.reads.emplace_back(path, askYearType);
+    if (log_.realFiles) return CQuorrelDoc::ReadProjectFile(path, askYearType, whole);
     auto it = log_.readErrors.find(path);
-    return it == log_.readErrors.end() ? std::string() : it->second;
+    whole = it == log_.readErrors.end();
+    return whole ? std::string() : it->second;
 }
 
 std::string WatchedDoc::WriteProjectFile(const QString& path) {
     log_.writes.push_back(path);
+    if (log_.realFiles) return CQuorrelDoc::WriteProjectFile(path);
     return log_.writeError;
 }
 

@@ -18,12 +18,14 @@
 namespace quarnet::test {
 
 // What the documents of a test asked of the project file reader and writer,
-// and what the test wants them to answer.
+// and what the test wants them to answer. With `realFiles` the documents read
+// and write real project files (and the answers below are not used).
 struct SeamLog {
     std::vector<std::pair<QString, bool>> reads;  // path, askYearType
     std::vector<QString> writes;
     std::map<QString, std::string> readErrors;  // by path; no entry: success
     std::string writeError;                     // empty: success
+    bool realFiles = false;
 };
 
 // A document whose project file seam reports to a SeamLog.
@@ -32,7 +34,7 @@ class WatchedDoc : public CQuorrelDoc {
     explicit WatchedDoc(SeamLog& log) : log_(log) {}
 
   protected:
-    std::string ReadProjectFile(const QString& path, bool askYearType) override;
+    std::string ReadProjectFile(const QString& path, bool askYearType, bool& whole) override;
     std::string WriteProjectFile(const QString& path) override;
 
   private:
