@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <clocale>
 
 #include "about_dlg.h"
 #include "app_settings.h"
@@ -62,6 +63,11 @@ QString CQuorrelApp::DefaultHelpPath() {
 }
 
 bool CQuorrelApp::InitInstance(const CommandLineInfo& info, const StartOptions& options) {
+    // The application object set the C library's locale from the desktop's.
+    // Project and output files are read and written with printf and strtod in
+    // places, and must hold "1.5" on a German or French desktop as anywhere.
+    std::setlocale(LC_NUMERIC, "C");
+
     // The help file comes with the application; without it the installation
     // is broken and we stop before showing anything.
     helpPath_ = options.helpPath.isEmpty() ? DefaultHelpPath() : options.helpPath;

@@ -55,8 +55,10 @@ class CQuorrelApp : public QObject {
     // executable's folder.
     static QString DefaultHelpPath();
 
-    // Starts the application. False when start-up ended early (the help file
-    // is missing); the caller then quits.
+    // Starts the application: numbers in the C library's own notation, the
+    // settings, the main window and the file named on the command line.
+    // False when start-up ended early (the help file is missing); the caller
+    // then quits. Must follow the creation of the QApplication.
     bool InitInstance(const CommandLineInfo& info, const StartOptions& options = {});
 
     // Opens `path` in a new document and window, and puts it on the recent-file

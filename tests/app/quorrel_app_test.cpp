@@ -4,10 +4,15 @@
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QProcess>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app_settings.h"
 #include "child_frame.h"
@@ -60,6 +65,53 @@ TEST_F(AppTest, FileOnTheCommandLineIsOpenedWithoutSplash) {
     EXPECT_TRUE(Frame().ActiveFrame()->isMaximized());
     EXPECT_EQ(Frame().windowTitle(), CMainFrame::kTitle + QStringLiteral(" - [") + path + "]");
     EXPECT_EQ(app_->RecentFiles().Files(), QStringList{path});
+}
+
+// Qt takes the C library's locale from the desktop when the QApplication
+// starts; the start-up puts the number notation back to C.
+TEST_F(AppTest, NumbersKeepTheirPointOnAGermanDesktop) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    // Do what the QApplication does on a German desktop. A machine without
+    // the German locale gets a small one with the decimal comma, made for
+    // the test when it can be.
+    QTemporaryDir locales;
+    bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    if (!german) {
+        const QString source = locales.filePath(QStringLiteral("comma.src"));
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\n"
+            "END LC_NUMERIC\n");
+        file.close();
+        QProcess localedef;
+        localedef.start(
+            QStringLiteral("localedef"),
+            {QStringLiteral("-c"), QStringLiteral("-i"), source, QStringLiteral("-f"),
+             QStringLiteral("ANSI_X3.4-1968"), locales.filePath(QStringLiteral("comma"))});
+        localedef.waitForFinished(60000);
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        german = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    }
+    char text[32];
+    if (german) {
+        std::snprintf(text, sizeof text, "%g", 1.5);
+        EXPECT_STREQ(text, "1,5");  // the desktop's notation is in force
+    } else {
+        // No German locale to be had: at least see the setting change.
+        std::setlocale(LC_NUMERIC, "C.UTF-8");
+    }
+
+    ASSERT_TRUE(Start());
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    std::snprintf(text, sizeof text, "%g", 1.5);
+    const double parsed = std::strtod("2.25", nullptr);
+    std::setlocale(LC_ALL, saved.c_str());
+    qunsetenv("LOCPATH");
+
+    EXPECT_EQ(numeric, "C");
+    EXPECT_STREQ(text, "1.5");
+    EXPECT_EQ(parsed, 2.25);
 }
 
 TEST_F(AppTest, StartsWithoutAProject) {
