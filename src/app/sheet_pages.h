@@ -5,6 +5,8 @@
 #include "project/enums.h"
 #include "sheet_page.h"
 
+class QLabel;
+
 namespace quarnet {
 
 // The pages a project window shows for each mode: in the Original mode the
@@ -14,7 +16,8 @@ std::unique_ptr<SheetPage> CreateInputPage(ruvola::DisplayMode mode, CQuorrelDoc
 std::unique_ptr<SheetPage> CreateOutputPage(ruvola::DisplayMode mode, CQuorrelDoc& doc);
 
 // Stands in for a page whose editor is not part of this build yet: says so on
-// the page and counts the refreshes and out-of-sync checks it was asked for.
+// the page, lists the project's sites so that the user sees what was opened,
+// and counts the refreshes and out-of-sync checks it was asked for.
 class PlaceholderPage : public SheetPage {
     Q_OBJECT
 
@@ -25,8 +28,13 @@ class PlaceholderPage : public SheetPage {
     void UpdateOutOfSyncLabel() override { ++labelUpdates_; }
     int RefreshCount() const { return refreshCount_; }
     int LabelUpdateCount() const { return labelUpdates_; }
+    // The line about the project: its sites (and years).
+    QString Summary() const;
 
   private:
+    void ShowSummary();
+
+    QLabel* summary_ = nullptr;
     int refreshCount_ = 0;
     int labelUpdates_ = 0;
 };

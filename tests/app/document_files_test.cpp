@@ -13,6 +13,9 @@
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
 #include "project_template.h"
+#include "quorrel_sheet.h"
+#include "quorrel_view.h"
+#include "sheet_pages.h"
 #include "support/app_fixture.h"
 
 namespace quarnet::test {
@@ -106,6 +109,10 @@ TEST_F(RealFilesTest, CommandLineOpensTheProjectAndItsDisplaySettings) {
     EXPECT_EQ(doc.GetProject().sites[1].monthlyUrf, (std::vector<double>{0.5, 0.25}));
     EXPECT_EQ(doc.Settings().wellColumnWidths, std::vector<int>{90});
     EXPECT_TRUE(doc.Settings().openInExcel);
+    // The window shows what was opened.
+    auto* input = qobject_cast<PlaceholderPage*>(doc.Views().first()->Sheet()->InputPage());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->Summary(), QStringLiteral("2 sites, years 2000 to 2001: North, South"));
 }
 
 TEST_F(RealFilesTest, SaveWritesTheProjectAndTheDisplaySettings) {
