@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+// A discrete Fourier transform of real sequences whose length is a power of
+// two, and the truncated linear convolution built on it. The fast site
+// computation uses it to superpose a unit response over tens of thousands of
+// pumping switches in n log n instead of n^2 operations.
+//
+// Accuracy: the twiddle factors are taken from std::cos and std::sin one by
+// one (no recurrences), so a transform's rounding error grows with log2 of the
+// length only. A convolution's error in any output is below a few
+// eps x log2(n) x (|a|_2 |b|_1 + |a|_1 |b|_2); ConvolutionErrorBound gives it.
+
+namespace ruvola {
+
+// The transform of a real sequence of length n: bins 0..n/2, real and
+// imaginary parts apart (bins 0 and n/2 have no imaginary part).
+struct Spectrum {
+    std::vector<double> re;
+    std::vector<double> im;
+};
+
+class RealFft {
+  public:
+    // n must be a power of two, at least 2 (std::invalid_argument otherwise).
+    explicit RealFft(std::size_t n);
+
+    std::size_t Size() const { return n_; }
+
+    // The unnormalized forward transform of `in`, zero-padded to n (at most n
+    // values, std::invalid_argument otherwise). Resizes `out` to n/2 + 1 bins.
+    void Forward(std::span<const double> in, Spectrum& out) const;
+
+    // The inverse transform, scaled by 1/n so that Inverse(Forward(x)) is x.
+    // Writes the first out.size() (at most n) samples. `in` is overwritten.
+    void Inverse(Spectrum& in, std::span<double> out) const;
+
+  private:
+    // Complex transform of half the length, in place; the bins come out in
+    // order. `inverse` conjugates the twiddles (no scaling).
+    void HalfTransform(double* re, double* im, bool inverse) const;
+
+    std::size_t n_;
+    std::size_t half_;                 // m = n/2, the complex length
+    std::vector<std::size_t> bitrev_;  // the input order of the complex transform
+    // Twiddles of the complex stages: the stage joining blocks of length h
+    // keeps exp(-i pi j/h) for j < h at offset h - 1.
+    std::vector<double> stageRe_, stageIm_;
+    // exp(-2 pi i k/n) for k = 0..m: splits the half-length transform into
+    // the bins of the real one.
+    std::vector<double> splitRe_, splitIm_;
+};
+
+// A transform of each power-of-two length, built once per thread and kept.
+const RealFft& RealFftOfSize(std::size_t n);
+
+// The smallest power of two, at least 2, that is not below `count`.
+std::size_t FftLength(std::size_t count);
+
+// c[i] = sum over j <= i of a[j] b[i - j], for i < out.size(): the first
+// out.size() terms of the linear convolution of a and b (entries of a or b
+// from out.size() on cannot reach them and are ignored).
+void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::span<double> out);
+
+// A bound on the absolute error of any output of ConvolvePrefix for inputs of
+// these norms, transform length n. Generous (eight times the usual analysis)
+// so that callers can rely on it to tell a rounding residue from a value.
+double ConvolutionErrorBound(double norm1A, double norm2A, double norm1B, double norm2B,
+                             std::size_t n);
+
+}  // namespace ruvola
