@@ -8,7 +8,9 @@
 #include "engine/responses.h"
 #include "engine/site_aquifer.h"
 #include "engine/step_count.h"
+#include "engine/superposition_fast.h"
 #include "engine/urf_convolution.h"
+#include "engine/urf_convolution_fast.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {
@@ -50,8 +52,15 @@ void RunSite(Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode,
     // per minute x days) at the end of every step.
     std::vector<double> rate(n, 0.0);
     std::vector<double> volume(n, 0.0);
+    // The fast superposition brings the fast forms of the other steps with it;
+    // any other superposition runs on the literal arithmetic.
+    const bool fast = superpose == &SuperposeFast;
     if (site.boundaryCondition == BoundaryCondition::Urf) {
-        ConvolveUrf(SelectUrf(site), records.rates, stepLength, sign, days, volume);
+        if (fast) {
+            ConvolveUrfFast(SelectUrf(site), records.rates, stepLength, sign, days, volume);
+        } else {
+            ConvolveUrf(SelectUrf(site), records.rates, stepLength, sign, days, volume);
+        }
     } else {
         std::vector<double> rateResponse(n), volumeResponse(n);
         StepTiming timing;
