@@ -15,7 +15,17 @@ bool IsPowerOfTwo(std::size_t n) {
     return n >= 2 && (n & (n - 1)) == 0;
 }
 
+// Stages of a complex transform run block by block while a block of this many
+// values stays in the first-level cache.
+constexpr std::size_t kCacheBlock = 1024;
+
 }  // namespace
+
+// The real transform of length n is a complex one of length m = n/2 over the
+// pairs (x[2k], x[2k+1]), split afterwards into the bins of the real sequence.
+// The complex transform leaves its bins in bit-reversed order; there the bins
+// k and m - k that the split pairs up sit mirrored within each run of
+// positions [2^j, 2^(j+1)), so the split walks the array in order too.
 
 RealFft::RealFft(std::size_t n) : n_(n), half_(n / 2) {
     if (!IsPowerOfTwo(n)) throw std::invalid_argument("RealFft: length is not a power of two");
@@ -43,43 +53,57 @@ RealFft::RealFft(std::size_t n) : n_(n), half_(n / 2) {
             stageIm_[h - 1 + j] = std::sin(angle);
         }
     }
-    splitRe_.resize(m + 1);
-    splitIm_.resize(m + 1);
-    for (std::size_t k = 0; k <= m; ++k) {
-        const double angle = -2 * pi * static_cast<double>(k) / static_cast<double>(n);
-        splitRe_[k] = std::cos(angle);
-        splitIm_[k] = std::sin(angle);
+    splitRe_.resize(m);
+    splitIm_.resize(m);
+    for (std::size_t p = 0; p < m; ++p) {
+        const double angle = -2 * pi * static_cast<double>(bitrev_[p]) / static_cast<double>(n);
+        splitRe_[p] = std::cos(angle);
+        splitIm_[p] = std::sin(angle);
     }
 }
 
-void RealFft::HalfTransform(double* re, double* im, bool inverse) const {
+void RealFft::DecimateInFrequency(double* re, double* im) const {
     const std::size_t m = half_;
-    for (std::size_t i = 0; i < m; ++i) {
-        const std::size_t r = bitrev_[i];
-        if (r > i) {
-            std::swap(re[i], re[r]);
-            std::swap(im[i], im[r]);
-        }
-    }
-    const double conj = inverse ? -1.0 : 1.0;
-    // Length-2 blocks: the twiddle is 1.
-    if (m >= 2) {
-        for (std::size_t s = 0; s < m; s += 2) {
-            const double tr = re[s + 1], ti = im[s + 1];
-            re[s + 1] = re[s] - tr;
-            im[s + 1] = im[s] - ti;
-            re[s] += tr;
-            im[s] += ti;
-        }
-    }
-    for (std::size_t h = 2; h < m; h *= 2) {
+    // Splits blocks of length 2h into halves over [from, to).
+    auto stage = [&](std::size_t h, std::size_t from, std::size_t to) {
         const double* wr = stageRe_.data() + (h - 1);
         const double* wi = stageIm_.data() + (h - 1);
-        for (std::size_t s = 0; s < m; s += 2 * h) {
-            double* ar = re + s;
-            double* ai = im + s;
-            double* br = re + s + h;
-            double* bi = im + s + h;
+        for (std::size_t s = from; s < to; s += 2 * h) {
+            double* __restrict ar = re + s;
+            double* __restrict ai = im + s;
+            double* __restrict br = re + s + h;
+            double* __restrict bi = im + s + h;
+            for (std::size_t j = 0; j < h; ++j) {
+                const double dr = ar[j] - br[j];
+                const double di = ai[j] - bi[j];
+                ar[j] += br[j];
+                ai[j] += bi[j];
+                br[j] = wr[j] * dr - wi[j] * di;
+                bi[j] = wr[j] * di + wi[j] * dr;
+            }
+        }
+    };
+    const std::size_t block = std::min(m, kCacheBlock);
+    for (std::size_t h = m / 2; h >= block; h /= 2)
+        stage(h, 0, m);
+    for (std::size_t from = 0; from < m; from += block) {
+        for (std::size_t h = block / 2; h >= 1; h /= 2)
+            stage(h, from, from + block);
+    }
+}
+
+void RealFft::DecimateInTime(double* re, double* im, bool inverse) const {
+    const std::size_t m = half_;
+    const double conj = inverse ? -1.0 : 1.0;
+    // Joins blocks of length h into blocks of length 2h over [from, to).
+    auto stage = [&](std::size_t h, std::size_t from, std::size_t to) {
+        const double* wr = stageRe_.data() + (h - 1);
+        const double* wi = stageIm_.data() + (h - 1);
+        for (std::size_t s = from; s < to; s += 2 * h) {
+            double* __restrict ar = re + s;
+            double* __restrict ai = im + s;
+            double* __restrict br = re + s + h;
+            double* __restrict bi = im + s + h;
             for (std::size_t j = 0; j < h; ++j) {
                 const double c = wr[j];
                 const double d = conj * wi[j];
@@ -91,52 +115,65 @@ void RealFft::HalfTransform(double* re, double* im, bool inverse) const {
                 ai[j] += ti;
             }
         }
+    };
+    const std::size_t block = std::min(m, kCacheBlock);
+    for (std::size_t from = 0; from < m; from += block) {
+        for (std::size_t h = 1; h < block; h *= 2)
+            stage(h, from, from + block);
     }
+    for (std::size_t h = block; h < m; h *= 2)
+        stage(h, 0, m);
 }
 
-void RealFft::Forward(std::span<const double> in, Spectrum& out) const {
+void RealFft::ForwardPermuted(std::span<const double> in, Spectrum& out) const {
     if (in.size() > n_) throw std::invalid_argument("RealFft: input longer than the transform");
     const std::size_t m = half_;
-    out.re.assign(m + 1, 0.0);
-    out.im.assign(m + 1, 0.0);
+    out.re.resize(m + 1);
+    out.im.resize(m + 1);
     // Even samples as real parts, odd ones as imaginary parts of m values.
     double* zr = out.re.data();
     double* zi = out.im.data();
-    for (std::size_t k = 0; k < m; ++k) {
-        const std::size_t i = 2 * k;
-        zr[k] = i < in.size() ? in[i] : 0.0;
-        zi[k] = i + 1 < in.size() ? in[i + 1] : 0.0;
+    const std::size_t pairs = in.size() / 2;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        zr[k] = in[2 * k];
+        zi[k] = in[2 * k + 1];
     }
-    HalfTransform(zr, zi, false);
+    std::size_t k = pairs;
+    if (in.size() % 2 == 1) {
+        zr[k] = in[2 * k];
+        zi[k] = 0.0;
+        ++k;
+    }
+    std::fill(zr + k, zr + m, 0.0);
+    std::fill(zi + k, zi + m, 0.0);
+    DecimateInFrequency(zr, zi);
 
-    // X[k] = E[k] + w^k O[k] with E = (Z[k] + conj Z[m-k]) / 2 and
-    // O = (Z[k] - conj Z[m-k]) / 2i; bins k and m - k are done together.
+    // Bins 0 and m from Z[0]; bin m/2 is conj Z[m/2]; every other pair k,
+    // l = m - k: X[k] = E + w^k O and X[l] = conj(E - w^k O), with
+    // E = (Z[k] + conj Z[l]) / 2 and O = (Z[k] - conj Z[l]) / 2i.
     const double z0r = zr[0], z0i = zi[0];
-    out.re[0] = z0r + z0i;
-    out.im[0] = 0.0;
-    out.re[m] = z0r - z0i;
-    out.im[m] = 0.0;
-    for (std::size_t k = 1; k <= m / 2; ++k) {
-        const std::size_t l = m - k;
-        const double akr = zr[k], aki = zi[k], alr = zr[l], ali = zi[l];
-        // Bin k.
-        const double ekr = 0.5 * (akr + alr), eki = 0.5 * (aki - ali);
-        const double okr = 0.5 * (aki + ali), oki = -0.5 * (akr - alr);
-        const double wkr = splitRe_[k], wki = splitIm_[k];
-        // Bin l, from the same pair: E[l] = conj E[k], O[l] = conj O[k].
-        const double wlr = splitRe_[l], wli = splitIm_[l];
-        const double xkr = ekr + (wkr * okr - wki * oki);
-        const double xki = eki + (wkr * oki + wki * okr);
-        const double xlr = ekr + (wlr * okr + wli * oki);
-        const double xli = -eki + (wli * okr - wlr * oki);
-        zr[k] = xkr;
-        zi[k] = xki;
-        zr[l] = xlr;
-        zi[l] = xli;
+    zr[0] = z0r + z0i;
+    zi[0] = 0.0;
+    zr[m] = z0r - z0i;
+    zi[m] = 0.0;
+    if (m >= 2) zi[1] = -zi[1];
+    for (std::size_t lo = 2; lo < m; lo *= 2) {
+        const std::size_t hi = 2 * lo;  // positions [lo, hi), mirrored
+        for (std::size_t p = lo, q = hi - 1; p < q; ++p, --q) {
+            const double akr = zr[p], aki = zi[p], alr = zr[q], ali = zi[q];
+            const double er = 0.5 * (akr + alr), ei = 0.5 * (aki - ali);
+            const double orr = 0.5 * (aki + ali), oi = -0.5 * (akr - alr);
+            const double wr = splitRe_[p], wi = splitIm_[p];
+            const double tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;  // w^k O
+            zr[p] = er + tr;
+            zi[p] = ei + ti;
+            zr[q] = er - tr;
+            zi[q] = -(ei - ti);
+        }
     }
 }
 
-void RealFft::Inverse(Spectrum& in, std::span<double> out) const {
+void RealFft::InversePermuted(Spectrum& in, std::span<double> out) const {
     const std::size_t m = half_;
     if (in.re.size() != m + 1 || in.im.size() != m + 1) {
         throw std::invalid_argument("RealFft: spectrum of another length");
@@ -144,34 +181,65 @@ void RealFft::Inverse(Spectrum& in, std::span<double> out) const {
     if (out.size() > n_) throw std::invalid_argument("RealFft: output longer than the transform");
     double* xr = in.re.data();
     double* xi = in.im.data();
-    // Z[k] = E[k] + i O[k] with E = (X[k] + conj X[m-k]) / 2 and
-    // O = (X[k] - conj X[m-k]) conj(w^k) / 2.
+    // The split undone: Z[k] = E + i O and Z[l] = conj E + i conj O with
+    // E = (X[k] + conj X[l]) / 2 and O = (X[k] - conj X[l]) conj(w^k) / 2.
     {
         const double x0 = xr[0], xm = xr[m];
         xr[0] = 0.5 * (x0 + xm);
         xi[0] = 0.5 * (x0 - xm);
     }
-    for (std::size_t k = 1; k <= m / 2; ++k) {
-        const std::size_t l = m - k;
-        const double akr = xr[k], aki = xi[k], alr = xr[l], ali = xi[l];
-        const double ekr = 0.5 * (akr + alr), eki = 0.5 * (aki - ali);
-        const double dr = 0.5 * (akr - alr), di = 0.5 * (aki + ali);  // (X[k] - conj X[l]) / 2
-        const double wkr = splitRe_[k], wki = -splitIm_[k];           // conj(w^k)
-        const double okr = dr * wkr - di * wki, oki = dr * wki + di * wkr;
-        // Bin l: E[l] = conj E[k]; O[l] = conj O[k].
-        xr[k] = ekr - oki;
-        xi[k] = eki + okr;
-        if (l != k) {
-            xr[l] = ekr + oki;
-            xi[l] = -eki + okr;
+    if (m >= 2) xi[1] = -xi[1];
+    for (std::size_t lo = 2; lo < m; lo *= 2) {
+        const std::size_t hi = 2 * lo;
+        for (std::size_t p = lo, q = hi - 1; p < q; ++p, --q) {
+            const double akr = xr[p], aki = xi[p], alr = xr[q], ali = xi[q];
+            const double er = 0.5 * (akr + alr), ei = 0.5 * (aki - ali);
+            const double dr = 0.5 * (akr - alr), di = 0.5 * (aki + ali);
+            const double wr = splitRe_[p], wi = -splitIm_[p];  // conj(w^k)
+            const double orr = dr * wr - di * wi, oi = dr * wi + di * wr;
+            xr[p] = er - oi;
+            xi[p] = ei + orr;
+            xr[q] = er + oi;
+            xi[q] = -ei + orr;
         }
     }
-    HalfTransform(xr, xi, true);
+    DecimateInTime(xr, xi, true);
     const double scale = 1.0 / static_cast<double>(m);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::size_t k = i / 2;
-        out[i] = (i % 2 == 0 ? xr[k] : xi[k]) * scale;
+    const std::size_t pairs = out.size() / 2;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        out[2 * k] = xr[k] * scale;
+        out[2 * k + 1] = xi[k] * scale;
     }
+    if (out.size() % 2 == 1) out[2 * pairs] = xr[pairs] * scale;
+}
+
+void RealFft::Forward(std::span<const double> in, Spectrum& out) const {
+    Spectrum permuted;
+    ForwardPermuted(in, permuted);
+    out.re.resize(half_ + 1);
+    out.im.resize(half_ + 1);
+    for (std::size_t p = 0; p < half_; ++p) {
+        out.re[bitrev_[p]] = permuted.re[p];
+        out.im[bitrev_[p]] = permuted.im[p];
+    }
+    out.re[half_] = permuted.re[half_];
+    out.im[half_] = permuted.im[half_];
+}
+
+void RealFft::Inverse(Spectrum& in, std::span<double> out) const {
+    if (in.re.size() != half_ + 1 || in.im.size() != half_ + 1) {
+        throw std::invalid_argument("RealFft: spectrum of another length");
+    }
+    Spectrum permuted;
+    permuted.re.resize(half_ + 1);
+    permuted.im.resize(half_ + 1);
+    for (std::size_t p = 0; p < half_; ++p) {
+        permuted.re[p] = in.re[bitrev_[p]];
+        permuted.im[p] = in.im[bitrev_[p]];
+    }
+    permuted.re[half_] = in.re[half_];
+    permuted.im[half_] = in.im[half_];
+    InversePermuted(permuted, out);
 }
 
 const RealFft& RealFftOfSize(std::size_t n) {
@@ -204,8 +272,8 @@ void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::s
     // Long enough that no product wraps around onto an output.
     const RealFft& fft = RealFftOfSize(FftLength(a.size() + b.size() - 1));
     thread_local Spectrum sa, sb;
-    fft.Forward(a, sa);
-    fft.Forward(b, sb);
+    fft.ForwardPermuted(a, sa);
+    fft.ForwardPermuted(b, sb);
     for (std::size_t k = 0; k < sa.re.size(); ++k) {
         const double re = sa.re[k] * sb.re[k] - sa.im[k] * sb.im[k];
         const double im = sa.re[k] * sb.im[k] + sa.im[k] * sb.re[k];
@@ -213,7 +281,7 @@ void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::s
         sa.im[k] = im;
     }
     const std::size_t produced = std::min(count, fft.Size());
-    fft.Inverse(sa, out.first(produced));
+    fft.InversePermuted(sa, out.first(produced));
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(produced), out.end(), 0.0);
 }
 

@@ -38,19 +38,27 @@ class RealFft {
     // Writes the first out.size() (at most n) samples. `in` is overwritten.
     void Inverse(Spectrum& in, std::span<double> out) const;
 
+    // The same two with the bins in the complex transform's bit-reversed
+    // order (bin n/2 last): enough for products of spectra, and without the
+    // reordering, which costs more than the transform's arithmetic.
+    void ForwardPermuted(std::span<const double> in, Spectrum& out) const;
+    void InversePermuted(Spectrum& in, std::span<double> out) const;
+
   private:
-    // Complex transform of half the length, in place; the bins come out in
-    // order. `inverse` conjugates the twiddles (no scaling).
-    void HalfTransform(double* re, double* im, bool inverse) const;
+    // Complex transforms of half the length, in place: natural order in and
+    // bit-reversed order out, and the reverse. `inverse` conjugates the
+    // twiddles (no scaling).
+    void DecimateInFrequency(double* re, double* im) const;
+    void DecimateInTime(double* re, double* im, bool inverse) const;
 
     std::size_t n_;
     std::size_t half_;                 // m = n/2, the complex length
-    std::vector<std::size_t> bitrev_;  // the input order of the complex transform
-    // Twiddles of the complex stages: the stage joining blocks of length h
-    // keeps exp(-i pi j/h) for j < h at offset h - 1.
+    std::vector<std::size_t> bitrev_;  // bit-reversed index of 0..m-1
+    // Twiddles of the complex stages: the stage between blocks of length h
+    // and 2h keeps exp(-i pi j/h) for j < h at offset h - 1.
     std::vector<double> stageRe_, stageIm_;
-    // exp(-2 pi i k/n) for k = 0..m: splits the half-length transform into
-    // the bins of the real one.
+    // exp(-2 pi i k/n) for the bin k at each bit-reversed position: splits the
+    // half-length transform into the bins of the real one.
     std::vector<double> splitRe_, splitIm_;
 };
 

@@ -49,8 +49,8 @@ struct Switch {
 // The switches in the order the direct sum adds them: record by record, each
 // record's switch-on before its switch-off. Only switches that reach a step
 // below n are kept.
-std::vector<Switch> CollectSwitches(const SuperpositionInputs& in, std::size_t n) {
-    std::vector<Switch> switches;
+void CollectSwitches(const SuperpositionInputs& in, std::size_t n, std::vector<Switch>& switches) {
+    switches.clear();
     const std::size_t records = in.rates.size();
     const bool switchOff = records > 1;
     long long start = 0;
@@ -65,7 +65,6 @@ std::vector<Switch> CollectSwitches(const SuperpositionInputs& in, std::size_t n
         }
         start = in.endSteps[r];
     }
-    return switches;
 }
 
 struct Norms {
@@ -140,8 +139,8 @@ struct Coefficients {
 };
 
 template <class CoefficientOf>
-Coefficients Merge(const std::vector<Switch>& switches, std::size_t n, CoefficientOf coefficient) {
-    Coefficients c;
+void Merge(const std::vector<Switch>& switches, std::size_t n, CoefficientOf coefficient,
+           Coefficients& c) {
     c.first = n;
     for (const Switch& s : switches)
         c.first = std::min(c.first, s.step);
@@ -160,7 +159,6 @@ Coefficients Merge(const std::vector<Switch>& switches, std::size_t n, Coefficie
         c.termCount[j] += c.termCount[j - 1];
         c.magnitude[j] += c.magnitude[j - 1];
     }
-    return c;
 }
 
 std::size_t FirstNonZero(std::span<const double> v) {
@@ -174,6 +172,17 @@ std::size_t FirstNonZero(std::span<const double> v) {
 struct Recheck {
     std::vector<std::size_t> rate;
     std::vector<std::size_t> volume;
+};
+
+// Buffers kept from one site to the next on the same thread: a daily run's
+// arrays are too large for the allocator to keep, and fresh pages from the
+// system would cost more than the transforms.
+struct Workspace {
+    std::vector<Switch> switches;
+    Coefficients rateCoef, volumeCoef;
+    std::vector<double> fastRate, fastVolume, fastError, w, increments, out;
+    std::vector<std::size_t> startedBy;
+    Recheck recheck;
 };
 
 }  // namespace
@@ -200,7 +209,9 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
         previousEnd = in.endSteps[r];
     }
     if (n == 0) return;
-    const std::vector<Switch> switches = CollectSwitches(in, n);
+    thread_local Workspace ws;
+    std::vector<Switch>& switches = ws.switches;
+    CollectSwitches(in, n, switches);
     if (switches.empty()) return;  // nothing pumps within the run
     if (!AllFinite(in.rates) || !AllFinite(in.rateResponse.first(n)) ||
         !AllFinite(in.volumeResponse.first(n)) || !std::isfinite(in.sign)) {
@@ -215,15 +226,23 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
     }
 
     const double length = in.stepLength;
-    const Coefficients rateCoef =
-        Merge(switches, n, [&](const Switch& s) { return in.sign * in.rates[s.record]; });
-    const Coefficients volumeCoef = Merge(switches, n, [&](const Switch& s) {
-        return in.days(s.record) * in.rates[s.record] * in.sign;
-    });
+    Coefficients& rateCoef = ws.rateCoef;
+    Coefficients& volumeCoef = ws.volumeCoef;
+    Merge(
+        switches, n, [&](const Switch& s) { return in.sign * in.rates[s.record]; }, rateCoef);
+    Merge(
+        switches, n,
+        [&](const Switch& s) { return in.days(s.record) * in.rates[s.record] * in.sign; },
+        volumeCoef);
     const std::size_t first = rateCoef.first;
     const std::size_t reach = n - first;  // steps a switch can reach
-    std::vector<double> fastRate(n, 0.0), fastVolume(n, 0.0);
-    Recheck recheck;
+    std::vector<double>& fastRate = ws.fastRate;
+    std::vector<double>& fastVolume = ws.fastVolume;
+    fastRate.assign(n, 0.0);
+    fastVolume.assign(n, 0.0);
+    Recheck& recheck = ws.recheck;
+    recheck.rate.clear();
+    recheck.volume.clear();
 
     // Depletion rate.
     const std::span<const double> rr = in.rateResponse.first(reach);
@@ -251,7 +270,8 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
         if (k0 < reach) {
             const std::span<const double> response = rr.subspan(k0);
             const std::size_t count = reach - k0;
-            std::vector<double> out(count);
+            std::vector<double>& out = ws.out;
+            out.resize(count);
             ConvolvePrefix(std::span<const double>(rateCoef.value).first(count), response, out);
             const Norms na = NormsOf(std::span<const double>(rateCoef.value).first(count));
             const Norms nr = NormsOf(response.first(count));
@@ -273,7 +293,8 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
     // Cumulative depletion, from the cumulative unit volume W[k] =
     // volumeResponse[k] (k + 1) L.
     {
-        std::vector<double> w(reach);
+        std::vector<double>& w = ws.w;
+        w.resize(reach);
         for (std::size_t k = 0; k < reach; ++k)
             w[k] = in.volumeResponse[k] * static_cast<double>(k + 1) * length;
         const std::span<const double> vr = in.volumeResponse.first(reach);
@@ -281,7 +302,8 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
             std::all_of(vr.begin(), vr.end(), [&](double v) { return v == vr[0]; });
         // Bound on this computation's error at each step (gallons per minute x
         // days), and on that of one step's increment.
-        std::vector<double> fastError(n, 0.0);
+        std::vector<double>& fastError = ws.fastError;
+        fastError.assign(n, 0.0);
         double stepError = 0.0;
         double largestTerm = 0.0;  // of the direct sum: |coefficient| x W
         {
@@ -338,11 +360,13 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
                 // increments keep the rounding at the scale of one step's
                 // volume rather than of the whole run's.
                 const std::size_t count = reach - k0;
-                std::vector<double> increments(count);
+                std::vector<double>& increments = ws.increments;
+                increments.resize(count);
                 increments[0] = w[k0];
                 for (std::size_t j = 1; j < count; ++j)
                     increments[j] = w[k0 + j] - w[k0 + j - 1];
-                std::vector<double> out(count);
+                std::vector<double>& out = ws.out;
+                out.resize(count);
                 const std::span<const double> coef =
                     std::span<const double>(volumeCoef.value).first(count);
                 ConvolvePrefix(coef, increments, out);
@@ -401,7 +425,8 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
     // Entries that might be exact zeros of the direct sum are recomputed as it
     // does, if that costs little; otherwise the direct sum does the whole site.
     {
-        std::vector<std::size_t> startedBy(n, 0);  // terms at steps <= i
+        std::vector<std::size_t>& startedBy = ws.startedBy;  // terms at steps <= i
+        startedBy.assign(n, 0);
         for (const Switch& s : switches)
             ++startedBy[s.step];
         for (std::size_t i = 1; i < n; ++i)

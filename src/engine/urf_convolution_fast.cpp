@@ -37,8 +37,11 @@ void ConvolveUrfFast(std::span<const double> urf, std::span<const double> rates,
     if (first + j0 >= n) return;
     const std::size_t count = n - first - j0;  // steps the response reaches
 
-    std::vector<double> coef(std::min(records - first, count), 0.0);
-    std::vector<double> magnitude(count, 0.0);  // running sum of |coef|
+    // Kept from one site to the next on the same thread (see SuperposeFast).
+    thread_local std::vector<double> coef, magnitude, steps;
+    thread_local std::vector<std::size_t> pumpingUpTo;
+    coef.assign(std::min(records - first, count), 0.0);
+    magnitude.assign(count, 0.0);  // running sum of |coef|
     for (std::size_t i = 0; i < coef.size(); ++i) {
         const double q = rates[first + i];
         if (!std::isfinite(q)) {
@@ -63,7 +66,7 @@ void ConvolveUrfFast(std::span<const double> urf, std::span<const double> rates,
         }
     }
 
-    std::vector<double> steps(count);
+    steps.resize(count);
     ConvolvePrefix(coef, table, steps);
 
     double norm1C = 0, norm2C = 0, norm1U = 0, norm2U = 0;
@@ -79,7 +82,7 @@ void ConvolveUrfFast(std::span<const double> urf, std::span<const double> rates,
                                                   std::sqrt(norm2U), FftLength(2 * count - 1));
     // Steps that no pumping record reaches get no increment at all, as in the
     // direct sum: the cumulative depletion stands exactly still there.
-    std::vector<std::size_t> pumpingUpTo(count, 0);  // records that pump, at steps <= j
+    pumpingUpTo.assign(count, 0);  // records that pump, at steps <= j
     for (std::size_t j = 0; j < count; ++j) {
         pumpingUpTo[j] = (j > 0 ? pumpingUpTo[j - 1] : 0) + (j < coef.size() && coef[j] != 0);
     }
