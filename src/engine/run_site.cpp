@@ -6,6 +6,7 @@
 #include "engine/item_values.h"
 #include "engine/original_schedule.h"
 #include "engine/responses.h"
+#include "engine/responses_fast.h"
 #include "engine/site_aquifer.h"
 #include "engine/step_count.h"
 #include "engine/superposition_fast.h"
@@ -67,7 +68,12 @@ void RunSite(Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode,
         timing.stepLength = stepLength;
         timing.days = days;
         timing.firstPumpingRecord = FirstPumpingRecord(records.rates);
-        ComputeResponses(AquiferInputsOf(site), timing, kernel, rateResponse, volumeResponse);
+        if (fast) {
+            ComputeResponsesFast(AquiferInputsOf(site), timing, kernel, rateResponse,
+                                 volumeResponse);
+        } else {
+            ComputeResponses(AquiferInputsOf(site), timing, kernel, rateResponse, volumeResponse);
+        }
         SuperpositionInputs in;
         in.rates = records.rates;
         in.endSteps = endSteps;
