@@ -44,6 +44,10 @@ const std::vector<double>& SelectUrf(const Site& site);
 // project chose. `superpose` is the superposition step (the direct sum unless
 // a caller puts an equivalent one in its place); a unit-response-function site
 // is convolved with its list instead, and its depletion rate stays 0.
+// SuperposeFast selects the whole fast path: the unit responses by
+// ComputeResponsesFast and the unit-response convolution by ConvolveUrfFast as
+// well. Any other superposition, SuperposeDirect above all, runs the literal
+// arithmetic throughout, which is the reference the fast path is held to.
 void RunSite(Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode,
              Superposition superpose = &SuperposeDirect);
 
