@@ -6,6 +6,22 @@
 #include <stdexcept>
 #include <vector>
 
+// Bit-for-bit results need every product and sum rounded on its own: no
+// contraction into fused multiply-adds where the compiler sees fit (the
+// fused operations below are written out where they are meant).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
+// The fused quotient runs where the processor has fused multiply-add, chosen
+// at run time; builds for other processors or compilers keep the division.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define RUVOLA_FUSED_LANES 1
+#include <immintrin.h>
+#else
+#define RUVOLA_FUSED_LANES 0
+#endif
+
 namespace ruvola {
 namespace {
 
@@ -15,7 +31,7 @@ constexpr double kTolerance = 1e-14;
 const double kSqrtPi = std::sqrt(kPi);
 
 // Points carried side by side.
-constexpr std::size_t kLanes = 16;
+constexpr std::size_t kLanes = 32;
 
 // Beyond this u^2 the exponential nears underflow, where exp and the kernels'
 // power may differ between 0 and the smallest numbers: the kernel decides.
@@ -28,19 +44,32 @@ double Volume(double u, double u2, double e) {
 
 // The power series of erf for up to kLanes points, each stopped after its
 // first term not above the tolerance, exactly as the scalar kernels sum it.
-// Where the processor has them, wider vector registers carry four lanes at a
-// time; the arithmetic is the same IEEE operations either way (no fused
-// multiply-add), so the results are the same bit for bit.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-#define RUVOLA_WIDE_LANES __attribute__((target_clones("avx2", "default")))
-#else
-#define RUVOLA_WIDE_LANES
-#endif
+// The quotient x / down as the division gives it. With fused multiply-add,
+// from the reciprocal: q = x (1/down) is within two units in the last place,
+// and each correction q + (x - q down) / down, the remainder exact in one
+// fused operation, at least halves the error; after the second it is the
+// correctly rounded quotient, the division's own result (Markstein's
+// theorem), at a fraction of a division's cost.
+template <bool kFused>
+[[gnu::always_inline]] inline double Quotient(double x, double down, double inverse) {
+    if constexpr (kFused) {
+        const double q0 = x * inverse;
+        const double q1 = std::fma(std::fma(-q0, down, x), inverse, q0);
+        return std::fma(std::fma(-q1, down, x), inverse, q1);
+    } else {
+        (void)inverse;
+        return x / down;
+    }
+}
 
-RUVOLA_WIDE_LANES void SeriesLanes(const double* u, std::size_t count, ErfcValues* out) {
-    // A lane's weight is 1 while it sums and 0 once done: sum + t x 1 is
-    // sum + t exactly, and sum + t x 0 leaves sum as it is. Written without
-    // branches so that the compiler can run the lanes in vector registers.
+// The power series of erf for up to kLanes points, each stopped after its
+// first term not above the tolerance, exactly as the scalar kernels sum it.
+// A lane's weight is 1 while it sums and 0 once done: sum + t x 1 is sum + t
+// exactly, and sum + t x 0 leaves sum as it is. Written without branches so
+// that the compiler can run the lanes in vector registers.
+template <bool kFused>
+[[gnu::always_inline]] inline void SeriesLanesBody(const double* u, std::size_t count,
+                                                   ErfcValues* out) {
     double term[kLanes], sum[kLanes], negU2[kLanes], weight[kLanes];
     for (std::size_t l = 0; l < kLanes; ++l) {
         const double x = l < count ? u[l] : 0.0;  // a spare lane stops at once
@@ -52,9 +81,10 @@ RUVOLA_WIDE_LANES void SeriesLanes(const double* u, std::size_t count, ErfcValue
     for (int k = 1;; ++k) {
         const double up = 2.0 * k - 1;
         const double down = k * (2.0 * k + 1);
+        const double inverse = 1 / down;
         double any = 0.0;
         for (std::size_t l = 0; l < kLanes; ++l) {
-            const double t = term[l] * negU2[l] * up / down;
+            const double t = Quotient<kFused>(term[l] * negU2[l] * up, down, inverse);
             term[l] = t;
             sum[l] += t * weight[l];
             weight[l] = std::fabs(t) > kTolerance ? weight[l] : 0.0;
@@ -67,6 +97,71 @@ RUVOLA_WIDE_LANES void SeriesLanes(const double* u, std::size_t count, ErfcValue
         const double e = 1 - 2 * sum[l] / kSqrtPi;
         out[l] = {e, Volume(u[l], u2, e)};
     }
+}
+
+void SeriesLanesPlain(const double* u, std::size_t count, ErfcValues* out) {
+    SeriesLanesBody<false>(u, count, out);
+}
+
+#if RUVOLA_FUSED_LANES
+// SeriesLanesBody<true> in vector registers of four lanes, with the same
+// operations lane by lane.
+__attribute__((target("avx2,fma"))) void SeriesLanesFused(const double* u, std::size_t count,
+                                                          ErfcValues* out) {
+    constexpr std::size_t kVectors = kLanes / 4;
+    alignas(32) double lanes[kLanes];
+    for (std::size_t l = 0; l < kLanes; ++l)
+        lanes[l] = l < count ? u[l] : 0.0;  // a spare lane stops at once
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    const __m256d tolerance = _mm256_set1_pd(kTolerance);
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d term[kVectors], sum[kVectors], negU2[kVectors], weight[kVectors];
+    for (std::size_t v = 0; v < kVectors; ++v) {
+        const __m256d x = _mm256_load_pd(lanes + 4 * v);
+        negU2[v] = _mm256_xor_pd(_mm256_mul_pd(x, x), signBit);
+        term[v] = x;
+        sum[v] = x;
+        weight[v] = _mm256_set1_pd(1.0);
+    }
+    for (int k = 1;; ++k) {
+        const __m256d up = _mm256_set1_pd(2.0 * k - 1);
+        const double downScalar = k * (2.0 * k + 1);
+        const __m256d down = _mm256_set1_pd(downScalar);
+        const __m256d inverse = _mm256_set1_pd(1 / downScalar);
+        __m256d any = zero;
+        for (std::size_t v = 0; v < kVectors; ++v) {
+            const __m256d x = _mm256_mul_pd(_mm256_mul_pd(term[v], negU2[v]), up);
+            const __m256d q0 = _mm256_mul_pd(x, inverse);
+            const __m256d q1 = _mm256_fmadd_pd(_mm256_fnmadd_pd(q0, down, x), inverse, q0);
+            const __m256d t = _mm256_fmadd_pd(_mm256_fnmadd_pd(q1, down, x), inverse, q1);
+            term[v] = t;
+            sum[v] = _mm256_add_pd(sum[v], _mm256_mul_pd(t, weight[v]));
+            const __m256d going =
+                _mm256_cmp_pd(_mm256_andnot_pd(signBit, t), tolerance, _CMP_GT_OQ);
+            weight[v] = _mm256_and_pd(weight[v], going);
+            any = _mm256_or_pd(any, weight[v]);
+        }
+        if (_mm256_movemask_pd(_mm256_cmp_pd(any, zero, _CMP_NEQ_OQ)) == 0) break;
+    }
+    for (std::size_t v = 0; v < kVectors; ++v)
+        _mm256_store_pd(lanes + 4 * v, sum[v]);
+    for (std::size_t l = 0; l < count; ++l) {
+        const double u2 = u[l] * u[l];
+        const double e = 1 - 2 * lanes[l] / kSqrtPi;
+        out[l] = {e, Volume(u[l], u2, e)};
+    }
+}
+#endif
+
+void SeriesLanes(const double* u, std::size_t count, ErfcValues* out) {
+#if RUVOLA_FUSED_LANES
+    static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (fused) {
+        SeriesLanesFused(u, count, out);
+        return;
+    }
+#endif
+    SeriesLanesPlain(u, count, out);
 }
 
 // The continued fraction of erfc for up to kLanes points with u >= 2, each

@@ -58,27 +58,43 @@ struct SegmentVolume {
 // is (a sixteenth of its spacing: no rounding can carry such a term, nor the
 // small differences between the fast and the literal terms).
 bool Negligible(double t, double sum) {
+    // The spacing of doubles at |sum| is at least |sum| 2^-53.
     const double a = std::fabs(sum);
-    if (!(a > 0) || !std::isfinite(a)) return false;
-    return std::fabs(t) <= (std::nextafter(a, INFINITY) - a) / 16;
+    return std::isfinite(a) && std::fabs(t) <= a * 0x1p-57;
 }
 
-// The pair at every step's u, side by side.
-std::vector<ErfcValues> PairsAt(ErfcPair kernel, const std::vector<double>& u) {
-    std::vector<ErfcValues> out(u.size());
+// Buffers kept from one site to the next on the same thread: a daily run's
+// arrays are too large for the allocator to keep, and fresh pages from the
+// system cost more than the arithmetic on them. Each response kind uses its
+// own fields and calls no other.
+struct Scratch {
+    std::vector<double> u, d, dMid, sqrtD, r, v, g, gm;
+    std::vector<ErfcValues> ev, ev2;
+    std::vector<std::size_t> active, still;
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+// The pair at every step's u, side by side, into `out`.
+void PairsAt(ErfcPair kernel, const std::vector<double>& u, std::vector<ErfcValues>& out) {
+    out.resize(u.size());
     EvaluateErfc(kernel, u, out);
-    return out;
 }
 
 void WholeStreamSingleWell(const AquiferInputs& aq, const StepTiming& timing, ErfcPair kernel,
                            std::span<double> rate, std::span<double> volume) {
     if (!(aq.transmissivity > 0)) return;
-    std::vector<double> u(rate.size());
+    std::vector<double>& u = ThreadScratch().u;
+    std::vector<ErfcValues>& ev = ThreadScratch().ev;
+    u.resize(rate.size());
     for (std::size_t i = 0; i < rate.size(); ++i) {
         const double d = DiffusionLengthSquared(aq, timing.days(i), EndTime(i, timing.stepLength));
         u[i] = aq.distanceToStream / std::sqrt(d);
     }
-    const std::vector<ErfcValues> ev = PairsAt(kernel, u);
+    PairsAt(kernel, u, ev);
     for (std::size_t i = 0; i < rate.size(); ++i) {
         rate[i] = ev[i].rate;
         volume[i] = ev[i].volume;
@@ -87,12 +103,14 @@ void WholeStreamSingleWell(const AquiferInputs& aq, const StepTiming& timing, Er
 
 void WholeStreamEffectiveSdf(const AquiferInputs& aq, const StepTiming& timing, ErfcPair kernel,
                              std::span<double> rate, std::span<double> volume) {
-    std::vector<double> u(rate.size());
+    std::vector<double>& u = ThreadScratch().u;
+    std::vector<ErfcValues>& ev = ThreadScratch().ev;
+    u.resize(rate.size());
     for (std::size_t i = 0; i < rate.size(); ++i) {
         const double t = EndTime(i, timing.stepLength);
         u[i] = std::sqrt(aq.effectiveSdf / (timing.days(i) * 4 * t));
     }
-    const std::vector<ErfcValues> ev = PairsAt(kernel, u);
+    PairsAt(kernel, u, ev);
     for (std::size_t i = 0; i < rate.size(); ++i) {
         rate[i] = ev[i].rate;
         volume[i] = ev[i].volume;
@@ -113,16 +131,24 @@ void WholeStreamAlluvial(const AquiferInputs& aq, const StepTiming& timing, Erfc
     const double x = aq.distanceToStream;
     const double w = aq.distanceToParallelBoundary;
     const std::size_t steps = n - p;
-    std::vector<double> sqrtD(steps), rateSum(steps, 0.0), volumeSum(steps, 0.0);
+    Scratch& scratch = ThreadScratch();
+    std::vector<double>& sqrtD = scratch.sqrtD;
+    std::vector<double>& rateSum = scratch.r;
+    std::vector<double>& volumeSum = scratch.v;
+    sqrtD.resize(steps);
+    rateSum.assign(steps, 0.0);
+    volumeSum.assign(steps, 0.0);
     for (std::size_t k = 1; k <= steps; ++k) {
         sqrtD[k - 1] =
             std::sqrt(DiffusionLengthSquared(aq, days, EndTime(k - 1, timing.stepLength)));
     }
-    std::vector<std::size_t> active(steps), still;
+    std::vector<std::size_t>& active = scratch.active;
+    std::vector<std::size_t>& still = scratch.still;
+    active.resize(steps);
     for (std::size_t k = 0; k < steps; ++k)
         active[k] = k;
-    std::vector<double> u;
-    std::vector<ErfcValues> ev;
+    std::vector<double>& u = scratch.u;
+    std::vector<ErfcValues>& ev = scratch.ev;
     // With the boundary beyond the well the image distances grow term by term.
     const bool monotone = w >= x && x >= 0;
     double sign = 1.0;
@@ -162,13 +188,14 @@ void SegmentInfinite(const AquiferInputs& aq, const Stretch& s, const StepTiming
     const double x = aq.distanceToStream;
     const double length = timing.stepLength;
     const std::size_t n = rate.size();
-    std::vector<double> u(n);
+    std::vector<double>& u = ThreadScratch().u;
+    std::vector<ErfcValues>& ev = ThreadScratch().ev;
+    u.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double d = DiffusionLengthSquared(aq, timing.days(i), EndTime(i, timing.stepLength));
         u[i] = x / std::sqrt(d);
     }
-    std::vector<ErfcValues> ev;
-    if (s.halfLine) ev = PairsAt(kernel, u);
+    if (s.halfLine) PairsAt(kernel, u, ev);
     const SegmentGrid grid(s.z1, s.z2, x);
     SegmentVolume acc;
     for (std::size_t i = 0; i < n; ++i) {
@@ -195,13 +222,14 @@ void SegmentNoFlow(const AquiferInputs& aq, const Stretch& s, const StepTiming& 
     const double b = aq.distanceToPerpendicularBoundary;
     const double length = timing.stepLength;
     const std::size_t n = rate.size();
-    std::vector<double> u(n);
+    std::vector<double>& u = ThreadScratch().u;
+    std::vector<ErfcValues>& ev = ThreadScratch().ev;
+    u.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double d = DiffusionLengthSquared(aq, timing.days(i), EndTime(i, timing.stepLength));
         u[i] = x / std::sqrt(d);
     }
-    std::vector<ErfcValues> ev;
-    if (s.halfLine) ev = PairsAt(kernel, u);
+    if (s.halfLine) PairsAt(kernel, u, ev);
     const SegmentGrid mirrored(s.z2, 2 * b - s.z2, x);  // open below
     const SegmentGrid stretch(s.z1, s.z2, x);           // closed
     const SegmentGrid image(2 * b - s.z2, 2 * b - s.z1, x);
@@ -243,29 +271,44 @@ void SegmentAlluvial(const AquiferInputs& aq, const Stretch& s, const StepTiming
     const double length = timing.stepLength;
     const bool finite = s.z1 != s.z2;
     const std::size_t n = rate.size();
-    std::vector<double> d(n), dMid(n), sqrtD(n);
+    Scratch& scratch = ThreadScratch();
+    std::vector<double>& d = scratch.d;
+    std::vector<double>& dMid = scratch.dMid;
+    std::vector<double>& sqrtD = scratch.sqrtD;
+    d.resize(n);
+    dMid.resize(n);
+    sqrtD.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = EndTime(i, timing.stepLength);
         d[i] = DiffusionLengthSquared(aq, timing.days(i), t);
         dMid[i] = DiffusionLengthSquared(aq, timing.days(i), t - length / 2);
         sqrtD[i] = std::sqrt(d[i]);
     }
-    std::vector<double> r(n, 0.0), v(n, 0.0), g(n, 0.0), gm(n, 0.0);
-    std::vector<std::size_t> active(n), still;
+    std::vector<double>& r = scratch.r;
+    std::vector<double>& v = scratch.v;
+    std::vector<double>& g = scratch.g;
+    std::vector<double>& gm = scratch.gm;
+    r.assign(n, 0.0);
+    v.assign(n, 0.0);
+    g.assign(n, 0.0);
+    gm.assign(n, 0.0);
+    std::vector<std::size_t>& active = scratch.active;
+    std::vector<std::size_t>& still = scratch.still;
+    active.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         active[i] = i;
-    std::vector<double> u;
-    std::vector<ErfcValues> ev[2];
+    std::vector<double>& u = scratch.u;
+    std::vector<ErfcValues>* ev[2] = {&scratch.ev, &scratch.ev2};
     double sign = 1.0;
     for (long j = 0; !active.empty(); ++j) {
         const double distances[2] = {2 * j * w + x, (2 * j + 2) * w - x};
         if (s.halfLine) {
             for (int image = 0; image < 2; ++image) {
                 u.resize(active.size());
-                ev[image].resize(active.size());
+                ev[image]->resize(active.size());
                 for (std::size_t a = 0; a < active.size(); ++a)
                     u[a] = distances[image] / sqrtD[active[a]];
-                EvaluateErfc(kernel, u, ev[image]);
+                EvaluateErfc(kernel, u, *ev[image]);
             }
         }
         const SegmentGrid grids[2] = {SegmentGrid(s.z1, s.z2, distances[0]),
@@ -276,7 +319,7 @@ void SegmentAlluvial(const AquiferInputs& aq, const Stretch& s, const StepTiming
             double pairSum = 0.0;
             for (int image = 0; image < 2; ++image) {
                 if (s.halfLine) {
-                    const ErfcValues& e = ev[image][a];
+                    const ErfcValues& e = (*ev[image])[a];
                     r[i] += sign * 0.5 * e.rate;
                     v[i] += sign * 0.5 * e.volume;
                     pairSum += e.rate;
