@@ -260,16 +260,12 @@ std::size_t FftLength(std::size_t count) {
     return n;
 }
 
-void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::span<double> out) {
+namespace {
+
+// out = the first out.size() terms of a * b with one transform long enough
+// that no product wraps around onto an output.
+void ConvolveWhole(std::span<const double> a, std::span<const double> b, std::span<double> out) {
     const std::size_t count = out.size();
-    if (count == 0) return;
-    a = a.first(std::min(a.size(), count));
-    b = b.first(std::min(b.size(), count));
-    if (a.empty() || b.empty()) {
-        std::fill(out.begin(), out.end(), 0.0);
-        return;
-    }
-    // Long enough that no product wraps around onto an output.
     const RealFft& fft = RealFftOfSize(FftLength(a.size() + b.size() - 1));
     thread_local Spectrum sa, sb;
     fft.ForwardPermuted(a, sa);
@@ -285,13 +281,58 @@ void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::s
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(produced), out.end(), 0.0);
 }
 
+// Work of a transform of length n, in arbitrary units.
+double TransformCost(std::size_t n) {
+    double levels = 1;
+    for (std::size_t k = 2; k < n; k *= 2)
+        levels += 1;
+    return static_cast<double>(n) * levels;
+}
+
+}  // namespace
+
+void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::span<double> out) {
+    const std::size_t count = out.size();
+    if (count == 0) return;
+    a = a.first(std::min(a.size(), count));
+    b = b.first(std::min(b.size(), count));
+    if (a.empty() || b.empty()) {
+        std::fill(out.begin(), out.end(), 0.0);
+        return;
+    }
+    // A run just past a power of two would need a transform of nearly twice
+    // its length. Instead the first h values of a go through a transform of
+    // the run's own power of two, and the rest of a, which reaches only the
+    // last count - h outputs, through a short one of its own.
+    const std::size_t whole = FftLength(a.size() + b.size() - 1);
+    const std::size_t own = FftLength(count);
+    const std::size_t h = own - count + 1;  // a[0..h) * b[0..count) fits `own`
+    if (h < a.size()) {
+        const std::size_t rest = count - h;
+        const double split =
+            TransformCost(own) +
+            TransformCost(FftLength(std::min(a.size() - h, rest) + std::min(b.size(), rest) - 1));
+        if (split < TransformCost(whole)) {
+            ConvolveWhole(a.first(h), b, out);
+            thread_local std::vector<double> tail;
+            tail.resize(rest);
+            ConvolveWhole(a.subspan(h), b.first(std::min(b.size(), rest)), tail);
+            for (std::size_t i = 0; i < rest; ++i)
+                out[h + i] += tail[i];
+            return;
+        }
+    }
+    ConvolveWhole(a, b, out);
+}
+
 double ConvolutionErrorBound(double norm1A, double norm2A, double norm1B, double norm2B,
                              std::size_t n) {
     const double eps = std::numeric_limits<double>::epsilon();
     double levels = 1;
     for (std::size_t k = 2; k < n; k *= 2)
         levels += 1;
-    return 8 * 3 * eps * (levels + 2) * (norm2A * norm1B + norm1A * norm2B);
+    // Twice over: an output may add the results of two transforms.
+    return 2 * 8 * 3 * eps * (levels + 2) * (norm2A * norm1B + norm1A * norm2B);
 }
 
 }  // namespace ruvola

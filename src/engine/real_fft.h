@@ -70,12 +70,16 @@ std::size_t FftLength(std::size_t count);
 
 // c[i] = sum over j <= i of a[j] b[i - j], for i < out.size(): the first
 // out.size() terms of the linear convolution of a and b (entries of a or b
-// from out.size() on cannot reach them and are ignored).
+// from out.size() on cannot reach them and are ignored). A count just past a
+// power of two is done in two transforms, of that power of two and a short
+// one, rather than one of twice its length.
 void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::span<double> out);
 
 // A bound on the absolute error of any output of ConvolvePrefix for inputs of
-// these norms, transform length n. Generous (eight times the usual analysis)
-// so that callers can rely on it to tell a rounding residue from a value.
+// these norms, transform length n (at most that of the whole convolution).
+// Generous (eight times the usual analysis, twice over for the outputs that
+// add two transforms) so that callers can rely on it to tell a rounding
+// residue from a value.
 double ConvolutionErrorBound(double norm1A, double norm2A, double norm1B, double norm2B,
                              std::size_t n);
 
