@@ -166,7 +166,7 @@ void SeriesLanes(const double* u, std::size_t count, ErfcValues* out) {
 
 // The continued fraction of erfc for up to kLanes points with u >= 2, each
 // stopped as the scalar kernel stops it.
-void FractionLanes(const double* u, std::size_t count, ErfcValues* out) {
+void FractionLanesPlain(const double* u, std::size_t count, ErfcValues* out) {
     double a0[kLanes], b0[kLanes], a1[kLanes], b1[kLanes], f[kLanes], x[kLanes];
     bool active[kLanes];
     bool any = false;
@@ -204,6 +204,74 @@ void FractionLanes(const double* u, std::size_t count, ErfcValues* out) {
         const double e = 2 * std::exp(-u2) / ((2 * x[l] + f[l]) * kSqrtPi);
         out[l] = {e, Volume(x[l], u2, e)};
     }
+}
+
+#if RUVOLA_FUSED_LANES
+// FractionLanesPlain in vector registers of four lanes, with the same
+// operations lane by lane.
+__attribute__((target("avx2"))) void FractionLanesWide(const double* u, std::size_t count,
+                                                       ErfcValues* out) {
+    constexpr std::size_t kVectors = kLanes / 4;
+    alignas(32) double lanes[kLanes], live[kLanes];
+    for (std::size_t l = 0; l < kLanes; ++l) {
+        lanes[l] = l < count ? u[l] : 2.0;
+        live[l] = l < count ? 1.0 : 0.0;
+    }
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    const __m256d tolerance = _mm256_set1_pd(kTolerance);
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d a0[kVectors], b0[kVectors], a1[kVectors], b1[kVectors], f[kVectors], x[kVectors],
+        active[kVectors];
+    __m256d any = zero;
+    for (std::size_t v = 0; v < kVectors; ++v) {
+        x[v] = _mm256_load_pd(lanes + 4 * v);
+        a0[v] = zero;
+        b0[v] = _mm256_set1_pd(1.0);
+        a1[v] = _mm256_set1_pd(1.0);
+        b1[v] = x[v];
+        f[v] = _mm256_div_pd(_mm256_set1_pd(1.0), x[v]);
+        active[v] = _mm256_and_pd(_mm256_cmp_pd(f[v], tolerance, _CMP_NLT_UQ),
+                                  _mm256_cmp_pd(_mm256_load_pd(live + 4 * v), zero, _CMP_NEQ_OQ));
+        any = _mm256_or_pd(any, active[v]);
+    }
+    for (int k = 2; _mm256_movemask_pd(any) != 0; ++k) {
+        any = zero;
+        const __m256d kd = _mm256_set1_pd(k);
+        const __m256d factor = _mm256_set1_pd(2 - k % 2);
+        for (std::size_t v = 0; v < kVectors; ++v) {
+            const __m256d bk = _mm256_mul_pd(x[v], factor);
+            const __m256d a2 = _mm256_add_pd(_mm256_mul_pd(bk, a1[v]), _mm256_mul_pd(kd, a0[v]));
+            const __m256d b2 = _mm256_add_pd(_mm256_mul_pd(bk, b1[v]), _mm256_mul_pd(kd, b0[v]));
+            a0[v] = a1[v];
+            b0[v] = b1[v];
+            a1[v] = a2;
+            b1[v] = b2;
+            const __m256d next = _mm256_div_pd(a2, b2);
+            const __m256d change = _mm256_andnot_pd(signBit, _mm256_sub_pd(next, f[v]));
+            f[v] = _mm256_blendv_pd(f[v], next, active[v]);
+            active[v] = _mm256_and_pd(active[v], _mm256_cmp_pd(change, tolerance, _CMP_GE_OQ));
+            any = _mm256_or_pd(any, active[v]);
+        }
+    }
+    for (std::size_t v = 0; v < kVectors; ++v)
+        _mm256_store_pd(live + 4 * v, f[v]);
+    for (std::size_t l = 0; l < count; ++l) {
+        const double u2 = lanes[l] * lanes[l];
+        const double e = 2 * std::exp(-u2) / ((2 * lanes[l] + live[l]) * kSqrtPi);
+        out[l] = {e, Volume(lanes[l], u2, e)};
+    }
+}
+#endif
+
+void FractionLanes(const double* u, std::size_t count, ErfcValues* out) {
+#if RUVOLA_FUSED_LANES
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        FractionLanesWide(u, count, out);
+        return;
+    }
+#endif
+    FractionLanesPlain(u, count, out);
 }
 
 }  // namespace
