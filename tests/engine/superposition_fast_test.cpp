@@ -23,17 +23,23 @@ using test::MakeInfinite;
 using test::RecordSite;
 using test::ScheduleSite;
 
+// What a comparison met: exact zeros of the direct rate and volume columns,
+// and entries where the fast value is not bit for bit the direct one (the
+// transform's rounding: the fast path did run, it did not hand over).
+struct Met {
+    int zeros = 0;
+    int differing = 0;
+};
+
 // Each column of the fast rows equals the direct one to 1e-9 of the column's
-// largest magnitude, and is exactly 0 wherever the direct one is. Returns the
-// number of exact zeros of the direct rate and volume columns, so that a case
-// can show it met some.
-int ExpectFastMatchesDirect(const Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode) {
+// largest magnitude, and is exactly 0 wherever the direct one is.
+Met ExpectFastMatchesDirect(const Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode) {
     Site direct = site;
     Site fast = site;
     RunSite(direct, useAverage, kernel, mode, &SuperposeDirect);
     RunSite(fast, useAverage, kernel, mode, &SuperposeFast);
     EXPECT_EQ(fast.depletion.size(), direct.depletion.size());
-    if (fast.depletion.size() != direct.depletion.size()) return 0;
+    if (fast.depletion.size() != direct.depletion.size()) return {};
 
     using Column = double DepletionStep::*;
     const std::pair<const char*, Column> columns[] = {
@@ -44,7 +50,7 @@ int ExpectFastMatchesDirect(const Site& site, bool useAverage, ErfcPair kernel, 
         {"volume %", &DepletionStep::volumePercent},
         {"volume this step", &DepletionStep::volumeThisStep},
     };
-    int zeros = 0;
+    Met met;
     for (const auto& [name, column] : columns) {
         double largest = 0;
         for (const DepletionStep& row : direct.depletion)
@@ -53,8 +59,11 @@ int ExpectFastMatchesDirect(const Site& site, bool useAverage, ErfcPair kernel, 
         for (std::size_t i = 0; i < direct.depletion.size() && failures < 5; ++i) {
             const double d = direct.depletion[i].*column;
             const double f = fast.depletion[i].*column;
+            if (f != d) ++met.differing;
             if (d == 0) {
-                if (column == &DepletionStep::rate || column == &DepletionStep::volume) ++zeros;
+                if (column == &DepletionStep::rate || column == &DepletionStep::volume) {
+                    ++met.zeros;
+                }
                 if (f != 0) {
                     ADD_FAILURE() << name << " at step " << i << ": direct 0, fast " << f;
                     ++failures;
@@ -66,7 +75,7 @@ int ExpectFastMatchesDirect(const Site& site, bool useAverage, ErfcPair kernel, 
             }
         }
     }
-    return zeros;
+    return met;
 }
 
 // --- Aquifers -------------------------------------------------------------
@@ -177,10 +186,13 @@ TEST(SuperposeFast, DailyAndMonthlySitesMatchTheDirectSum) {
             }
             {
                 SCOPED_TRACE("daily");
+                const Met met =
+                    ExpectFastMatchesDirect(daily, true, aquifer.kernel, DisplayMode::Modified);
                 // The first 100 idle days are exact zeros of both columns.
-                EXPECT_GE(
-                    ExpectFastMatchesDirect(daily, true, aquifer.kernel, DisplayMode::Modified),
-                    200);
+                EXPECT_GE(met.zeros, 200);
+                if (aquifer.name == "infinite") {
+                    EXPECT_GT(met.differing, 0);
+                }
             }
             {
                 SCOPED_TRACE("monthly on actual month lengths");
