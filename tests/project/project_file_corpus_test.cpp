@@ -8,6 +8,7 @@
 
 #include "../../fuzz/read_project_input.h"
 #include "temp_folder.h"
+#include "well_units_guard.h"
 
 namespace ruvola {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 TEST(ProjectFileCorpus, EveryInputReadsWithoutHarm) {
     const std::filesystem::path corpus = std::string(RUVOLA_TEST_DATA_DIR) + "/project/corpus";
     test::TempFolder folder;
+    test::WellUnitsGuard wellUnits;
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const std::string bytes = test::ReadFile(entry.path().string());

@@ -10,6 +10,7 @@
 #include "project/urf_file.h"
 #include "project/well_units.h"
 #include "temp_folder.h"
+#include "well_units_guard.h"
 
 namespace ruvola {
 namespace {
@@ -39,15 +40,7 @@ void ExpectSameSeries(const TimeData& a, const TimeData& b, const std::string& w
     }
 }
 
-// Keeps the process-wide well units of other tests apart.
-class WellUnitsGuard {
-  public:
-    WellUnitsGuard() : saved_(WellUnits()) {}
-    ~WellUnitsGuard() { SetWellUnits(saved_); }
-
-  private:
-    int saved_;
-};
+using test::WellUnitsGuard;
 
 std::string TextOf(const Project& p) {
     std::ostringstream out;
