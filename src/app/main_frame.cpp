@@ -142,6 +142,14 @@ void CMainFrame::CreateMenus() {
     projectFileMenu_->addAction(exitAction);
 
     functionsMenu_ = bar->addMenu(QStringLiteral("F&unctions"));
+    // Running the model is the command users look for most; the toolbar
+    // carries it too.
+    QAction* execute =
+        MakeAction(cmd::kExecute, QStringLiteral("&Execute\tF5"), {QKeySequence(Qt::Key_F5)});
+    execute->setIcon(CommandIcon(QStringLiteral("execute")));
+    execute->setIconText(QStringLiteral("Execute"));
+    functionsMenu_->addAction(execute);
+    functionsMenu_->addSeparator();
     functionsMenu_->addAction(
         MakeAction(cmd::kToggleDisplayMode, QStringLiteral("&Toggle Display Mode")));
     functionsMenu_->addAction(MakeAction(cmd::kAddFromDb, QStringLiteral("&Add From DB")));
@@ -220,9 +228,7 @@ void CMainFrame::CreateToolBar() {
     toolBar_->addAction(find(cmd::kFilePrint));
     toolBar_->addAction(find(cmd::kAppAbout));
     toolBar_->addSeparator();
-    QAction* execute = MakeAction(cmd::kExecute, QStringLiteral("Execute"));
-    execute->setIcon(CommandIcon(QStringLiteral("execute")));
-    toolBar_->addAction(execute);
+    toolBar_->addAction(find(cmd::kExecute));
     connect(toolBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUi);
 }
 

@@ -14,12 +14,14 @@
 #include "command_ids.h"
 #include "common/user_interface.h"
 #include "file_dialogs.h"
+#include "model_run_dlg.h"
 #include "project/atomic_file.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
 #include "project/urf_file.h"
 #include "project_template.h"
 #include "quorrel_view.h"
+#include "timeseries/errors.h"
 
 namespace quarnet {
 
@@ -280,6 +282,35 @@ void CQuorrelDoc::SortSites() {
     SetModifiedFlag(true);
 }
 
+void CQuorrelDoc::Execute() {
+    ApplyYearType();
+    QWidget* parent = views_.isEmpty() ? QApplication::activeWindow() : views_.front()->window();
+    ModelRunDlg dialog(*this, /*closeOnSuccess=*/false, parent);
+    dialog.exec();
+}
+
+void CQuorrelDoc::ApplyYearType() {
+    // Edits may have put values into the months before the first and after
+    // the last water year; the runner must not count them.
+    for (ruvola::Site& site : project_.sites) {
+        for (ruvola::TimeData* series : {static_cast<ruvola::TimeData*>(&site.pumpingRecords),
+                                         static_cast<ruvola::TimeData*>(&site.wellRecords),
+                                         static_cast<ruvola::TimeData*>(&site.rechargeRecords),
+                                         static_cast<ruvola::TimeData*>(&site.recordMeta)}) {
+            try {
+                series->BlankOutsideYearType(project_.viewYearMode);
+            } catch (const ruvola::GenericError&) {
+                // A series without a calendar scale has no months to blank.
+            }
+        }
+    }
+}
+
+std::string CQuorrelDoc::ReadModelOutputFile(const QString& path) {
+    bool whole = true;
+    return ReadProjectFile(path, /*askYearType=*/true, whole);
+}
+
 void CQuorrelDoc::ReopenInMode(DisplayMode mode) {
     project_.displayMode = mode;
     emit StateChanged();
@@ -327,6 +358,7 @@ void CQuorrelDoc::RegisterCommands() {
             emit StateChanged();
         },
         {}, [this] { return project_.copyIncludesHeader; });
+    commands_.Add(cmd::kExecute, [this] { Execute(); });
     commands_.Add(cmd::kShowAllWells, [this] { ShowAllWellsInOutput(); });
     commands_.Add(cmd::kSortSites, [this] { SortSites(); });
     // Merging another file into this project (Add to Project, and Add Special

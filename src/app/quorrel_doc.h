@@ -104,6 +104,18 @@ class CQuorrelDoc : public QObject {
     // letters come before lower-case ones. Sites of equal names may swap.
     void SortSites();
 
+    // Execute: applies the project's year type to every site's record series
+    // again, then runs the model on the project file in the run dialog.
+    void Execute();
+    // Blanks the months of every site's record series (pumping, well and
+    // recharge records and their metadata) that fall outside the water years
+    // of the project's year type.
+    void ApplyYearType();
+    // Reads the model output file `path` (".dso") into the project's sites
+    // and rebuilds the run totals. Returns the empty text or the message; a
+    // missing or unreadable file changes nothing and says nothing.
+    std::string ReadModelOutputFile(const QString& path);
+
     // Sets the project's mode, opens a new window for this document (whose
     // sheet has the pages of that mode) and closes all its older windows. The
     // path name and the modified flag stay as they were.

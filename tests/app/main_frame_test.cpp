@@ -87,6 +87,7 @@ const ItemCase kItems[] = {
     {true, "&File", cmd::kFilePrintPreview, "Print Pre&view", ""},
     {true, "&File", cmd::kFilePrintSetup, "P&rint Setup...", ""},
     {true, "&File", cmd::kAppExit, "E&xit", ""},
+    {true, "F&unctions", cmd::kExecute, "&Execute\tF5", "F5"},
     {true, "F&unctions", cmd::kToggleDisplayMode, "&Toggle Display Mode", ""},
     {true, "F&unctions", cmd::kAddFromDb, "&Add From DB", ""},
     {true, "F&unctions", cmd::kShowAllWells, "Show All Wells In &Output", ""},

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringDecoder>
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace quarnet {
+
+class CQuorrelDoc;
+class RunnerProcess;
+
+// The run of the model on one project: saves the project if the user wants
+// to, starts the runner (`run_telmora`, beside the application) on the
+// project file in the project's folder, shows what the runner prints while it
+// works, and when it ends reads the model output file (".dso") back into the
+// project and brings the output page to the front, unless the runner's output
+// holds one of the words "error", "severe" or "abnormal" (in any case).
+//
+// The runner is polled every 100 ms; the user interface never waits on it,
+// except after Cancel (the runner is killed and then waited for).
+class ModelRunDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    enum class RunState { Preparing, Running, Ended, Cancelled };
+
+    static constexpr int kTimerPeriodMs = 100;
+    // Words in the runner's output that mark a failed run (compared in lower case).
+    static const char* const kFailureWords[3];
+
+    // `closeOnSuccess` closes the dialog with OK once a run succeeded; the
+    // Execute command leaves it open so that the user can read the log.
+    ModelRunDlg(CQuorrelDoc& doc, bool closeOnSuccess = false, QWidget* parent = nullptr);
+    ~ModelRunDlg() override;
+
+    // Prepares the run and starts the runner: commits a cell edit in
+    // progress, offers to save a changed project, makes the project's folder
+    // current and deletes its old model output file. Returns false when the
+    // user cancelled the save question or the save failed; then nothing was
+    // run and the dialog has ended with Cancel.
+    bool Begin();
+
+    // Begin, then the dialog modally. Returns Accepted or Rejected.
+    int exec() override;
+
+    RunState State() const { return state_; }
+    // Everything the runner printed, a line end after each tick's piece; in
+    // lower case once the run has ended.
+    const QString& RunLog() const { return runLog_; }
+    QProgressBar* ProgressBar() const { return progress_; }
+    QPlainTextEdit* OutputBox() const { return output_; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
+
+    // The runner the dialog starts: `run_telmora` in `programFolder` (the
+    // application's own folder), unless a test chose another program.
+    static QString RunnerProgram(const QString& programFolder);
+    // Tests only: start `program` in place of the runner; empty restores the
+    // runner beside the application.
+    static void SetRunnerProgramForTests(const QString& program);
+
+  public slots:
+    // OK: only once the runner has ended.
+    void accept() override;
+    // Cancel, Esc or closing the window: kills a runner still going.
+    void reject() override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void OnTick();
+    void OnRunEnded();
+    void ReleaseRunner(bool terminate);
+
+    QPointer<CQuorrelDoc> doc_;
+    bool closeOnSuccess_ = false;
+    RunState state_ = RunState::Preparing;
+    bool begun_ = false;
+    std::unique_ptr<RunnerProcess> runner_;
+    QString runLog_;
+    QStringDecoder decoder_;
+    QTimer* timer_ = nullptr;
+    int tickCount_ = 0;
+    // Where the runner runs, and the project's file name without folder and
+    // extension: the model output file is read back from there.
+    QString workingFolder_;
+    QString baseName_;
+
+    QLabel* label_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPlainTextEdit* output_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+
+    // Resizing: the client size seen last (-1 until the first resize with a
+    // positive width) and whether the controls' places have been taken.
+    QSize lastSize_{-1, -1};
+    bool layoutRecorded_ = false;
+};
+
+}  // namespace quarnet
