@@ -148,6 +148,27 @@ ModelSiteSettings ModelSiteSettingsOf(const Project& project, Superposition supe
     return settings;
 }
 
+ModelSiteStep ChooseModelSiteStep(const ModelSiteSettings& settings, const Site& site) {
+    ModelSiteStep step{site.timeUnits, settings.useAverageDaysPerMonth};
+    // A unit response given for one scale only decides the step.
+    const bool urf = site.boundaryCondition == BoundaryCondition::Urf;
+    const bool monthlyUrfOnly = urf && !site.monthlyUrf.empty() && site.dailyUrf.empty();
+    const bool dailyUrfOnly = urf && site.monthlyUrf.empty() && !site.dailyUrf.empty();
+    if (settings.timeUnits == TimeUnits::Months) {
+        if (monthlyUrfOnly) {
+            step.useAverageDaysPerMonth = true;
+        } else if (dailyUrfOnly) {
+            step.useAverageDaysPerMonth = false;
+        }
+        if (!step.useAverageDaysPerMonth && site.timeUnits == TimeUnits::Months)
+            step.units = TimeUnits::Days;
+    } else if (settings.timeUnits == TimeUnits::Days && monthlyUrfOnly &&
+               site.timeUnits == TimeUnits::Days) {
+        step.units = TimeUnits::Months;
+    }
+    return step;
+}
+
 void ComputeModelSite(const ModelSiteSettings& settings, Site& site) {
     bool useAverage = settings.useAverageDaysPerMonth;
     if (settings.mode != DisplayMode::Modified) {
@@ -157,23 +178,9 @@ void ComputeModelSite(const ModelSiteSettings& settings, Site& site) {
 
     site.output.Forecast(YearType::Calendar, settings.runStartYear, settings.runEndYear);
 
-    // The time step. A unit response given for one scale only decides it.
-    const bool urf = site.boundaryCondition == BoundaryCondition::Urf;
-    const bool monthlyUrfOnly = urf && !site.monthlyUrf.empty() && site.dailyUrf.empty();
-    const bool dailyUrfOnly = urf && site.monthlyUrf.empty() && !site.dailyUrf.empty();
-    TimeUnits runUnits = site.timeUnits;
-    if (settings.timeUnits == TimeUnits::Months) {
-        if (monthlyUrfOnly) {
-            useAverage = true;
-        } else if (dailyUrfOnly) {
-            useAverage = false;
-        }
-        if (!useAverage && site.timeUnits == TimeUnits::Months) runUnits = TimeUnits::Days;
-    } else if (settings.timeUnits == TimeUnits::Days && monthlyUrfOnly &&
-               site.timeUnits == TimeUnits::Days) {
-        runUnits = TimeUnits::Months;
-    }
-
+    const ModelSiteStep step = ChooseModelSiteStep(settings, site);
+    useAverage = step.useAverageDaysPerMonth;
+    const TimeUnits runUnits = step.units;
     const bool switched = runUnits != site.timeUnits;
     RecordSeries kept;
     if (switched) {

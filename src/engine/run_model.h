@@ -76,6 +76,16 @@ std::string PrepareModelRun(Project& project);
 
 ModelSiteSettings ModelSiteSettingsOf(const Project& project, Superposition superpose);
 
+// The time step a prepared site is computed in (Modified mode): a monthly
+// project runs its sites daily unless it uses average days per month or a
+// site's unit response is monthly only (a daily-only one forces daily steps);
+// a daily project runs a site monthly when its unit response is monthly only.
+struct ModelSiteStep {
+    TimeUnits units = TimeUnits::NotSet;  // the site's time units while it runs
+    bool useAverageDaysPerMonth = false;  // false: monthly steps use the real month lengths
+};
+ModelSiteStep ChooseModelSiteStep(const ModelSiteSettings& settings, const Site& site);
+
 // Computes one prepared site, leaving its results at the project's scale:
 // in the Modified mode its `output` is dimensioned to the run window and the
 // time step chosen (a monthly project runs its sites daily unless it uses
