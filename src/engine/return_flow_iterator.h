@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+
+// The return flow iterator: lets each site's stream depletion feed back into
+// its own pumping, one time step at a time, on a working copy of a project.
+//
+// The working copy is read from the project file and saved beside it as the
+// project's name followed by "_iter.dsi"; the project file itself is only
+// read, and what it holds is the base pumping (a document with unsaved edits
+// saves them first). For every time step in time order (the months of the project's years
+// in year-type order, or their days in a daily project), each site computed by
+// the model (shown in an active output column) gets five passes: the first
+// writes the base pumping (the volume the project file holds at that step),
+// each later one writes the base plus the depletion that a model run on the
+// working copy as it stands gives at that step. After a step, its pumping is
+// the base plus the depletion of the fifth run, and later steps are iterated
+// with it fixed. A recharge site's depletion is negative, so its recharge is
+// lowered by its accretion. A site shown in no active output column is not
+// run and keeps its base pumping. Steps in years outside the run window and
+// steps before the run start have no depletion and keep their base pumping;
+// after the ignore date the run ignores the pumping, but the depletion that
+// goes on there is still added to it. Every model run works on a copy of the
+// working copy, which keeps all its sites and its period.
+//
+// At the end the working copy is saved again and run once more, so
+// "NAME_iter.dsi" and "NAME_iter.dso" both describe the final state. On a
+// failure or a cancel the "_iter" files (project, unit response and model
+// output files) are removed, so none is left half-done.
+
+namespace ruvola {
+
+// How far the iteration is, given to the progress callback.
+struct IteratorProgress {
+    std::size_t stepsDone = 0;  // time steps iterated so far
+    std::size_t stepCount = 0;  // time steps to iterate
+};
+
+enum class IteratorReply { Continue, Cancel };
+
+// Called before every time step and once when all are done (stepsDone ==
+// stepCount, before the final save and run). Returning Cancel stops the
+// iteration. Called often (every day of a daily project): keep it cheap.
+using IteratorProgressCallback = std::function<IteratorReply(const IteratorProgress&)>;
+
+enum class IterationMethod {
+    // Each site's responses are computed once and the depletion at each step
+    // is updated from the pumping fixed so far: about the cost of one model
+    // run, with no file written until the end.
+    Incremental,
+    // The plain form, kept as the reference the incremental one is checked
+    // against: every pass saves the working copy, runs the model on a copy of
+    // it (writing the model output file) and reads the results back from that
+    // file. Five full runs per step: hours for a real project.
+    FullRuns,
+};
+
+struct ReturnFlowIteratorOptions {
+    IteratorProgressCallback progress;  // none: run to the end
+    IterationMethod method = IterationMethod::Incremental;
+    // Where the model runs write their progress lines; nullptr discards them.
+    std::ostream* runLog = nullptr;
+};
+
+enum class IteratorOutcome { Completed, Failed, Cancelled };
+
+struct IteratorResult {
+    IteratorOutcome outcome = IteratorOutcome::Completed;
+    // Failed: the first message of the project reader, the project writer or a
+    // model run (or of an unusable project), to be shown to the user.
+    std::string message;
+    // Completed: the working copy's project file ("NAME_iter.dsi"); its model
+    // output file is beside it ("NAME_iter.dso").
+    std::string projectPath;
+};
+
+// Iterates the project file at `projectPath` (a Modified-mode project). The
+// file is read, never written; the results are the "_iter" files beside it.
+// No exception escapes: an error of the data layer is reported as Failed.
+IteratorResult RunReturnFlowIterator(const std::string& projectPath,
+                                     const ReturnFlowIteratorOptions& options = {});
+
+}  // namespace ruvola

@@ -1,0 +1,368 @@
+#include "engine/step_depletion.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/item_values.h"
+#include "engine/responses.h"
+#include "engine/run_model.h"
+#include "engine/run_site.h"
+#include "engine/site_aquifer.h"
+#include "engine/step_count.h"
+#include "timeseries/unit_constants.h"
+
+namespace ruvola {
+
+namespace {
+
+constexpr double kAcreFeetPerAverageMonthPerGpm = kDaysPerAverageMonth * kAcreFeetPerDayPerGpm;
+
+// How a site's run records relate to the project's steps.
+enum class Scale {
+    Same,             // one run record per project step
+    MonthsRunInDays,  // a monthly project run in daily steps: a month is its days
+    DaysRunInMonths,  // a daily project's monthly unit response: a month of days is one record
+};
+
+// The rate the run sees for a stored rate once it has prepared the site's
+// period: missing pumping counts as 0, and a monthly rate is kept as a
+// volume and converted back, each in 32-bit storage.
+double PreparedRate(double stored, bool monthly) {
+    if (stored == kMissingValue) return 0.0;
+    if (!monthly || !(stored > kMissingValue)) return stored;
+    const float volume = static_cast<float>(stored * kAcreFeetPerAverageMonthPerGpm);
+    return static_cast<float>(volume / kDaysPerAverageMonth / kAcreFeetPerDayPerGpm);
+}
+
+// A position in a site's stored pumping: year index and value of that year.
+struct Position {
+    int yearIndex = 0;
+    int value = 0;
+};
+
+// A stretch of run records over which the run holds one rate: one project
+// step, the days of a month of a monthly project run daily, or the month that
+// the days of a daily project make for a monthly unit response.
+struct Block {
+    std::size_t first = 0;  // run records first..last
+    std::size_t last = 0;
+    double days = 1.0;   // days of one time unit on these records
+    int monthDays = 0;   // days of the calendar month the block lies in
+    double split = 1.0;  // project steps sharing the block's depletion (days of a month)
+    bool live = false;   // the run keeps the pumping here (inside the run window)
+    std::vector<Position> positions;  // the working site's pumping that makes the rate
+};
+
+// The run's response to a site's pumping, kept up to date as the walk fixes
+// the pumping step by step.
+class IncrementalSiteDepletion final : public StepDepletion {
+  public:
+    IncrementalSiteDepletion(Scale scale, bool monthly, double sign, std::vector<double> held,
+                             std::vector<Block> blocks, std::vector<int> stepBlocks)
+        : scale_(scale),
+          monthly_(monthly),
+          sign_(sign),
+          held_(std::move(held)),
+          blocks_(std::move(blocks)),
+          stepBlocks_(std::move(stepBlocks)),
+          cumulative_(blocks_.size(), 0.0) {}
+
+    double At(const Site& working, std::size_t s) override {
+        const int index = stepBlocks_[s];
+        if (index < 0) return 0.0;
+        const std::size_t b = static_cast<std::size_t>(index);
+        FixBefore(working, b);
+        const Block& block = blocks_[b];
+        const double rate = block.live ? BlockRate(working, block) : 0.0;
+        const double now =
+            cumulative_[b] + sign_ * block.days * rate * held_[block.last - block.first];
+        const double before = b == 0 ? 0.0 : cumulative_[b - 1];
+        // As the run forms it: cumulative acre-feet at the end of the step less
+        // those at the end of the step before, shared among the days of a month.
+        const double step =
+            (kAcreFeetPerDayPerGpm * now - kAcreFeetPerDayPerGpm * before) / block.split;
+        return static_cast<float>(step);
+    }
+
+  private:
+    // The rate the run holds over a block, from the working site's pumping.
+    double BlockRate(const Site& working, const Block& block) const {
+        const PumpingRecTD& pumping = working.pumpingRecords;
+        auto stored = [&](const Position& p) {
+            return pumping.GetValueByPosition(PumpingRecTD::kQ, p.yearIndex, p.value);
+        };
+        switch (scale_) {
+            case Scale::Same:
+                return PreparedRate(stored(block.positions.front()), monthly_);
+            case Scale::MonthsRunInDays: {
+                // The month's rate on each of its real days keeps its volume.
+                const double rate = PreparedRate(stored(block.positions.front()), true);
+                if (rate <= kMissingValue) return rate;
+                return static_cast<float>(rate * kDaysPerAverageMonth / block.monthDays);
+            }
+            case Scale::DaysRunInMonths: {
+                // The month's rate is the average of its days.
+                double sum = 0.0;
+                for (const Position& p : block.positions)
+                    sum += PreparedRate(stored(p), false);
+                const double rate =
+                    static_cast<float>(sum / static_cast<double>(block.positions.size()));
+                return rate == kMissingValue ? 0.0 : rate;
+            }
+        }
+        return 0.0;
+    }
+
+    // Adds the contribution of every block before `b` not yet added.
+    void FixBefore(const Site& working, std::size_t b) {
+        for (; fixed_ < b; ++fixed_) {
+            const Block& block = blocks_[fixed_];
+            const double rate = block.live ? BlockRate(working, block) : 0.0;
+            if (rate == 0) continue;
+            // A rate held from record `first` to `last`: switched on at `first`
+            // and off after `last`.
+            const double factor = sign_ * block.days * rate;
+            cumulative_[fixed_] += factor * held_[block.last - block.first];
+            for (std::size_t i = fixed_ + 1; i < blocks_.size(); ++i) {
+                const std::size_t end = blocks_[i].last;
+                cumulative_[i] += factor * (held_[end - block.first] - held_[end - block.last - 1]);
+            }
+        }
+    }
+
+    Scale scale_;
+    bool monthly_;  // the project's steps are months
+    double sign_;
+    // held_[m]: cumulative depletion m + 1 records after a rate of 1 gallon
+    // per minute is switched on and held, in gallons per minute x time units.
+    std::vector<double> held_;
+    std::vector<Block> blocks_;
+    std::vector<int> stepBlocks_;  // per step: its block, -1 outside the run window
+    // Per block: cumulative depletion at its last record (gallons per minute x
+    // days) from the blocks already fixed.
+    std::vector<double> cumulative_;
+    std::size_t fixed_ = 0;  // blocks whose contributions are in
+};
+
+// Computes the site alone at every request: the model run's own preparation
+// and computation on a copy of the project that holds only this site. For
+// the settings the incremental scheme does not cover.
+class RerunSiteDepletion final : public StepDepletion {
+  public:
+    RerunSiteDepletion(std::shared_ptr<const Project> settings, std::vector<IterationStep> steps)
+        : settings_(std::move(settings)), steps_(std::move(steps)) {}
+
+    double At(const Site& working, std::size_t s) override {
+        Project run = *settings_;
+        run.sites.push_back(working);
+        if (!PrepareModelRun(run).empty() || run.sites.empty()) return 0.0;
+        ComputeModelSite(ModelSiteSettingsOf(run, &SuperposeDirect), run.sites.front());
+        return OutputDepletion(run.sites.front(), steps_[s]);
+    }
+
+  private:
+    std::shared_ptr<const Project> settings_;  // the project's settings, no sites
+    std::vector<IterationStep> steps_;
+};
+
+// The working site's stored pumping at a calendar date, when it holds that year.
+std::optional<Position> WorkingPosition(const Site& working, int year, int month, int day) {
+    const PumpingRecTD& pumping = working.pumpingRecords;
+    if (pumping.YearCount() == 0 || year < pumping.FirstYear() || year > pumping.LastYear())
+        return std::nullopt;
+    const int value = day < 0 ? month : DayIndex(day + 1, month + 1, year, year);
+    return Position{year - pumping.FirstYear(), value};
+}
+
+// held[m] for the site as it runs: the cumulative depletion m + 1 records
+// after a unit rate is switched on and held (a unit response function sums
+// its table; an analytic response is its average over the elapsed time).
+std::vector<double> HeldResponse(const ModelSiteSettings& settings, const Site& runSite,
+                                 const StepDays& days, std::size_t n) {
+    std::vector<double> held(n);
+    if (runSite.boundaryCondition == BoundaryCondition::Urf) {
+        const std::vector<double>& table = SelectUrf(runSite);
+        double unit = 0.0, sum = 0.0;
+        for (std::size_t m = 0; m < n; ++m) {
+            if (m < table.size()) unit += table[m];
+            sum += unit;
+            held[m] = sum;
+        }
+        return held;
+    }
+    StepTiming timing;
+    timing.stepLength = 1;
+    timing.days = days.View();
+    timing.firstPumpingRecord = 0;
+    std::vector<double> rateResponse(n), volumeResponse(n);
+    ComputeResponses(AquiferInputsOf(runSite), timing, settings.kernel, rateResponse,
+                     volumeResponse);
+    for (std::size_t m = 0; m < n; ++m)
+        held[m] = volumeResponse[m] * static_cast<double>(m + 1);
+    return held;
+}
+
+// The incremental source of one site, or null when its settings do not fit
+// the scheme. `prepared` is the site as the run prepared it from a copy whose
+// every stored rate was 1: a rate still there is a step the run computes.
+std::unique_ptr<StepDepletion> BuildIncremental(const ModelSiteSettings& settings,
+                                                const Site& prepared, const Site& working,
+                                                std::span<const IterationStep> steps) {
+    const bool monthly = settings.timeUnits == TimeUnits::Months;
+    if (!monthly && settings.timeUnits != TimeUnits::Days) return nullptr;
+    if (prepared.timeUnits != settings.timeUnits) return nullptr;
+    // One record per step, each one step long.
+    if (prepared.cycleCount != 1 || prepared.printoutInterval < 1) return nullptr;
+
+    const ModelSiteStep step = ChooseModelSiteStep(settings, prepared);
+    Scale scale = Scale::Same;
+    Site runSite = prepared;
+    if (step.units != prepared.timeUnits) {
+        scale = monthly ? Scale::MonthsRunInDays : Scale::DaysRunInMonths;
+        runSite.SetTimeUnits(step.units);
+    }
+    const StepGrid grid = StepCount(runSite);
+    const std::size_t n = static_cast<std::size_t>(std::max(grid.stepCount, 0));
+    const std::size_t records =
+        static_cast<std::size_t>(runSite.pumpingRecords.TotalValueCount(PumpingRecTD::kQ));
+    if (grid.stepLength != 1 || n == 0 || n != records) return nullptr;
+    const StepDays days(runSite, step.useAverageDaysPerMonth, DisplayMode::Modified);
+
+    const std::vector<double> marks = ItemValues(prepared.pumpingRecords, PumpingRecTD::kQ);
+    const int firstYear = prepared.pumpingRecords.FirstYear();
+    const int years = prepared.pumpingRecords.YearCount();
+    std::vector<Block> blocks;
+    std::vector<std::size_t> yearStart;  // first project position of every year
+    std::size_t record = 0;              // next run record
+    std::size_t position = 0;            // next project position
+    auto addBlock = [&](Block block, std::size_t length) {
+        block.first = record;
+        block.last = record + length - 1;
+        block.days = days(record);
+        for (std::size_t r = record; r <= block.last; ++r) {
+            if (days(r) != block.days) return false;
+        }
+        record += length;
+        blocks.push_back(std::move(block));
+        return true;
+    };
+    for (int y = 0; y < years; ++y) {
+        const int year = firstYear + y;
+        yearStart.push_back(position);
+        for (int month = 0; month < 12; ++month) {
+            const int monthDays = DaysInMonth(month, year, YearType::Calendar);
+            const int values = monthly ? 1 : monthDays;
+            if (position + static_cast<std::size_t>(values) > marks.size()) return nullptr;
+            if (scale == Scale::Same && !monthly) {
+                for (int d = 0; d < monthDays; ++d) {
+                    Block block;
+                    block.monthDays = monthDays;
+                    block.live = marks[position] != 0;
+                    const auto at = WorkingPosition(working, year, month, d);
+                    if (block.live && !at) return nullptr;
+                    if (at) block.positions.push_back(*at);
+                    if (!addBlock(std::move(block), 1)) return nullptr;
+                    ++position;
+                }
+                continue;
+            }
+            Block block;
+            block.monthDays = monthDays;
+            if (monthly) {
+                block.live = marks[position] != 0;
+                const auto at = WorkingPosition(working, year, month, -1);
+                if (block.live && !at) return nullptr;
+                if (at) block.positions.push_back(*at);
+            } else {
+                // A month of days run as one record: the run zeroes whole
+                // months, so its days are all kept or all zeroed.
+                block.split = monthDays;
+                int live = 0;
+                for (int d = 0; d < monthDays; ++d) {
+                    if (marks[position + static_cast<std::size_t>(d)] != 0) ++live;
+                    const auto at = WorkingPosition(working, year, month, d);
+                    if (at) block.positions.push_back(*at);
+                }
+                if (live != 0 && (live != monthDays ||
+                                  block.positions.size() != static_cast<std::size_t>(monthDays)))
+                    return nullptr;
+                block.live = live != 0;
+            }
+            const std::size_t length =
+                scale == Scale::MonthsRunInDays ? static_cast<std::size_t>(monthDays) : 1;
+            if (!addBlock(std::move(block), length)) return nullptr;
+            position += static_cast<std::size_t>(values);
+        }
+    }
+    if (record != n || position != marks.size()) return nullptr;
+
+    // Every step's block: by month for monthly projects and for the months a
+    // daily project runs in, by day otherwise.
+    std::vector<int> stepBlocks(steps.size(), -1);
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        const IterationStep& at = steps[s];
+        if (at.IsDaily() == monthly) return nullptr;
+        const int y = at.year - firstYear;
+        if (y < 0 || y >= years) continue;
+        if (monthly || scale == Scale::DaysRunInMonths) {
+            stepBlocks[s] = y * 12 + at.month;
+        } else {
+            stepBlocks[s] = static_cast<int>(yearStart[static_cast<std::size_t>(y)]) +
+                            DayIndex(at.day + 1, at.month + 1, at.year, at.year);
+        }
+    }
+
+    const double sign = prepared.pumpingType == PumpingType::Recharge ? -1.0 : 1.0;
+    return std::make_unique<IncrementalSiteDepletion>(scale, monthly, sign,
+                                                      HeldResponse(settings, runSite, days, n),
+                                                      std::move(blocks), std::move(stepBlocks));
+}
+
+}  // namespace
+
+StepDepletions BuildStepDepletions(const Project& project, std::span<const IterationStep> steps) {
+    StepDepletions out;
+    out.sites.resize(project.sites.size());
+    // A copy with a rate at every stored value, prepared as the run prepares
+    // it: what is left of the rates shows where the run computes, and the
+    // preparation reports a site the run refuses.
+    Project probe = project;
+    for (Site& site : probe.sites)
+        site.pumpingRecords.FillYears(PumpingRecTD::kQ, 1.0);
+    out.error = PrepareModelRun(probe);
+    if (!out.error.empty()) return out;
+    const ModelSiteSettings settings = ModelSiteSettingsOf(probe, &SuperposeDirect);
+
+    std::shared_ptr<Project> alone;  // the settings for sites computed alone
+    std::size_t next = 0;            // the next site the run kept
+    for (std::size_t k = 0; k < project.sites.size(); ++k) {
+        const Site& site = project.sites[k];
+        if (!project.customOutputs.IsShownInOutput(site)) continue;
+        if (next >= probe.sites.size()) break;
+        std::unique_ptr<StepDepletion> source =
+            BuildIncremental(settings, probe.sites[next++], site, steps);
+        if (!source) {
+            if (!alone) {
+                alone = std::make_shared<Project>(project);
+                alone->sites.clear();
+            }
+            source = std::make_unique<RerunSiteDepletion>(
+                alone, std::vector<IterationStep>(steps.begin(), steps.end()));
+        }
+        out.sites[k] = std::move(source);
+    }
+    return out;
+}
+
+double OutputDepletion(const Site& site, const IterationStep& step) {
+    const OutputDataTD& output = site.output;
+    if (output.YearCount() == 0 || step.year < output.FirstYear() || step.year > output.LastYear())
+        return 0.0;
+    const ValueKind kind = step.IsDaily() ? ValueKind::Day : ValueKind::Month;
+    const double value = output.GetValue(YearType::Calendar, kind, OutputDataTD::kDepletionVolume,
+                                         step.year, step.month, step.day);
+    return value == output.MissingValue() ? 0.0 : value;
+}
+
+}  // namespace ruvola

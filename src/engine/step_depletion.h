@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/iteration_steps.h"
+#include "project/project.h"
+
+// The depletion that a model run on the return flow iterator's working copy
+// would give at one time step, without running the model over the project.
+//
+// A site's depletion is linear in its pumping and causal: the depletion at a
+// step depends only on the pumping at that step and before it, and no site
+// depends on another. So each site's response to a rate held over a stretch
+// of steps is computed once, the depletion at the step being iterated is what
+// the steps already fixed contribute plus what the step's own trial pumping
+// contributes, and a step's contribution to every later step is added once
+// when the walk moves past it. A whole iteration then costs about one model
+// run instead of five per step.
+//
+// The values are those the run would leave in the site's `output` item 1
+// (32-bit values), from the rates the run itself would see: the run's
+// preparation of a site (missing pumping as 0, a monthly rate kept as a
+// volume and back, zero pumping outside the run window, a monthly project run
+// in daily steps on the real month lengths, a daily project's monthly unit
+// response) is followed value by value. A site whose settings do not fit
+// this scheme (more than one cycle, a printout interval other than 1) is
+// computed by running the model on that site alone at every request instead.
+
+namespace ruvola {
+
+class StepDepletion {
+  public:
+    virtual ~StepDepletion() = default;
+
+    // The depletion volume of step `s` (an index into the steps the source was
+    // built for) in acre-feet, a recharge site's negative, for a run on a
+    // project holding `working` with its pumping as it stands; 0 where the run
+    // computes nothing (outside the run window). Steps are asked in time
+    // order: once a step has been asked, the pumping of the steps before it
+    // must not change any more.
+    virtual double At(const Site& working, std::size_t s) = 0;
+};
+
+struct StepDepletions {
+    // The run's message when the project cannot be run (an alluvial site
+    // farther from the stream than the stream is from its boundary); there
+    // are no sources then.
+    std::string error;
+    // One entry per site of the project, null for a site that the run does
+    // not compute (shown in no active output column).
+    std::vector<std::unique_ptr<StepDepletion>> sites;
+};
+
+// Builds the sources of the sites of `project`, a Modified-mode project, for
+// the steps `steps` (in time order, at the project's time scale). Reads the
+// project's settings and sites as they are now; the sources then follow each
+// site's pumping through the site passed to At().
+StepDepletions BuildStepDepletions(const Project& project, std::span<const IterationStep> steps);
+
+// The value of a site's `output` item 1 (depletion of the step, acre-feet) at
+// a step; 0 outside its stored years and for a missing value.
+double OutputDepletion(const Site& site, const IterationStep& step);
+
+}  // namespace ruvola

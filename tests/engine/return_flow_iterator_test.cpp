@@ -1,0 +1,512 @@
+#include "engine/return_flow_iterator.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/recording_ui.h"
+#include "engine/item_values.h"
+#include "engine/iteration_steps.h"
+#include "engine/model_run_fixtures.h"
+#include "engine/run_model.h"
+#include "project/project_file_reader.h"
+#include "project/project_file_writer.h"
+#include "timeseries/unit_constants.h"
+
+namespace ruvola {
+namespace {
+
+using test::AddRecordSite;
+using test::FileText;
+using test::ModifiedProject;
+using test::ScratchFolder;
+
+namespace fs = std::filesystem;
+
+// ---- Fixtures
+
+// Seasonal pumping by calendar month of a flat index (calendar storage).
+double Seasonal(int i) {
+    const int month = i % 12;
+    return month >= 3 && month <= 8 ? 150.0 + 40.0 * (month - 3) : 20.0;
+}
+
+// Sites of every kind the run computes, behind a hidden well that pumps
+// hard: a well in an infinite aquifer, a recharge pond, a well with a daily
+// (or monthly) unit response and a well between the stream and a boundary.
+void AddSites(Project& project, bool monthlyUrf, bool alluvialSite = true) {
+    AddRecordSite(project, "Hidden well", PumpingType::Irrigation, 30, [](int) {
+        return 900.0;
+    }).showInOutput = {false};
+    Site& well = AddRecordSite(project, "Well A", PumpingType::Irrigation, 0, Seasonal);
+    well.boundaryCondition = BoundaryCondition::InfiniteAquifer;
+    well.transmissivity = 60000;
+    well.specificYield = 0.2;
+    well.distanceToStream = 900;
+    AddRecordSite(project, "Pond", PumpingType::Recharge, 40,
+                  [](int i) { return 60.0 + 5.0 * (i % 7); });
+    Site& urf = AddRecordSite(project, "URF well", PumpingType::Irrigation, 0, Seasonal);
+    urf.boundaryCondition = BoundaryCondition::Urf;
+    std::vector<double>& table = monthlyUrf ? urf.monthlyUrf : urf.dailyUrf;
+    const int length = monthlyUrf ? 8 : 150;
+    for (int j = 0; j < length; ++j)
+        table.push_back(0.3 * std::exp(-j / (monthlyUrf ? 2.0 : 25.0)) / (monthlyUrf ? 1 : 20));
+    if (!alluvialSite) return;
+    Site& alluvial = AddRecordSite(project, "Alluvial", PumpingType::Irrigation, 0,
+                                   [](int i) { return 80.0 + i % 5; });
+    alluvial.boundaryCondition = BoundaryCondition::AlluvialAquifer;
+    alluvial.transmissivity = 40000;
+    alluvial.specificYield = 0.15;
+    alluvial.distanceToStream = 700;
+    alluvial.distanceToParallelBoundary = 2500;
+}
+
+// Irrigation years 2001 and 2002 (Nov 2000 .. Oct 2002) in daily steps; the
+// run starts in January 2001 and ignores pumping after July 2002.
+Project IrrigationMonthly(const std::string& name) {
+    Project project = ModifiedProject(name, TimeUnits::Months, 2000, 2002);
+    project.viewYearMode = YearType::Irrigation;
+    project.useAverageDaysPerMonth = false;
+    project.runStartMonth = 2;  // January in irrigation order
+    project.useRunIgnoreYear = true;
+    project.runIgnoreYear = 2002;
+    project.runIgnoreMonth = 8;  // July
+    AddSites(project, false);
+    return project;
+}
+
+// Calendar years 2000..2002 in monthly steps; the run window is April 2001
+// to the end of 2002, so the year 2000 lies outside it.
+Project CalendarMonthlyNarrowWindow(const std::string& name) {
+    Project project = ModifiedProject(name, TimeUnits::Months, 2000, 2002);
+    project.useAverageDaysPerMonth = true;
+    project.runStartYear = 2001;
+    project.runStartMonth = 3;
+    AddSites(project, false);
+    // Repeated records do not fit the incremental scheme: this site is
+    // computed by runs of its own.
+    AddRecordSite(project, "Two cycles", PumpingType::Irrigation, 25, Seasonal).cycleCount = 2;
+    return project;
+}
+
+// A daily leap year; the run starts in February. The unit-response well has
+// only a monthly response, so the run takes its days as months.
+Project DailyYear(const std::string& name) {
+    Project project = ModifiedProject(name, TimeUnits::Days, 2004, 2004);
+    project.runStartMonth = 1;
+    AddSites(project, true, false);
+    return project;
+}
+
+// A scratch folder in memory where the system has one: the plain form of the
+// iteration syncs three files to the disk at every pass, which on a disk
+// costs far more than the computation it checks.
+class MemoryScratchFolder {
+  public:
+    MemoryScratchFolder() {
+        static int counter = 0;
+        const fs::path memory = "/dev/shm";
+        std::error_code error;
+        const fs::path parent =
+            fs::is_directory(memory, error) ? memory : fs::temp_directory_path();
+        path_ = parent /
+                ("ruvola-iter-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path_, error);
+        fs::create_directories(path_);
+    }
+    ~MemoryScratchFolder() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    MemoryScratchFolder(const MemoryScratchFolder&) = delete;
+    MemoryScratchFolder& operator=(const MemoryScratchFolder&) = delete;
+
+    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+// Saves `project` as NAME.dsi in a folder of its own and returns the path.
+template <class Folder>
+std::string SaveProject(Project project, const Folder& folder, const std::string& name) {
+    const std::string path = folder.Path(name + ".dsi");
+    EXPECT_EQ(WriteProject(project, path), "");
+    return path;
+}
+
+Project Read(const std::string& path, bool withOutput) {
+    Project project;
+    EXPECT_EQ(ReadProject(project, path, !withOutput, false, false), "") << path;
+    return project;
+}
+
+IteratorResult Iterate(const std::string& path, IterationMethod method,
+                       IteratorProgressCallback progress = {}) {
+    ReturnFlowIteratorOptions options;
+    options.method = method;
+    options.progress = std::move(progress);
+    return RunReturnFlowIterator(path, options);
+}
+
+std::string IterPath(const std::string& projectPath, const char* extension) {
+    return projectPath.substr(0, projectPath.size() - 4) + "_iter" + extension;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The volume (acre-feet) a site's pumping holds at a step.
+double Volume(const Site& site, const IterationStep& step) {
+    const ValueKind kind = step.IsDaily() ? ValueKind::Day : ValueKind::Month;
+    return site.pumpingRecords.GetValue(YearType::Calendar, kind, PumpingRecTD::kVolume, step.year,
+                                        step.month, step.day);
+}
+
+const Site& Named(const Project& project, const std::string& name) {
+    for (const Site& site : project.sites) {
+        if (site.name == name) return site;
+    }
+    ADD_FAILURE() << "no site " << name;
+    return project.sites.front();
+}
+
+Site& Named(Project& project, const std::string& name) {
+    return const_cast<Site&>(Named(static_cast<const Project&>(project), name));
+}
+
+// The depletion at `step` of a model run on a copy of `project` whose site
+// `name` has `volume` at that step, read back from the run's output series.
+double DepletionOfRun(Project project, const std::string& name, const IterationStep& step,
+                      double volume, const std::string& runName) {
+    Named(project, name)
+        .pumpingRecords.SetValueDate(YearType::Calendar, PumpingRecTD::kVolume, volume, step.year,
+                                     step.month, step.day);
+    project.name = runName;
+    std::ostringstream log;
+    RunModelOptions options;
+    options.progress = &log;
+    EXPECT_EQ(RunModel(project, options), "");
+    const ValueKind kind = step.IsDaily() ? ValueKind::Day : ValueKind::Month;
+    return static_cast<float>(Named(project, name)
+                                  .output.GetValue(YearType::Calendar, kind,
+                                                   OutputDataTD::kDepletionVolume, step.year,
+                                                   step.month, step.day));
+}
+
+// ---- The iteration's meaning, checked with plain model runs
+
+// After a step's five passes its pumping is the base plus the depletion that
+// the fifth run gives; each run sees the pumping the pass before it wrote,
+// and the steps before it as they ended. Checked step by step against model
+// runs on the finished working copy (later steps cannot change a step's
+// depletion).
+TEST(ReturnFlowIterator, EachStepEndsAtTheBasePlusTheFifthRunsDepletion) {
+    struct Case {
+        const char* label;
+        Project (*make)(const std::string&);
+        std::vector<IterationStep> checked;
+    };
+    const Case cases[] = {
+        {"monthly project in daily steps, irrigation years",
+         IrrigationMonthly,
+         {{2001, 0, -1}, {2001, 1, -1}, {2001, 6, -1}, {2002, 3, -1}}},
+        {"monthly steps, narrow run window", CalendarMonthlyNarrowWindow, {{2001, 4, -1}}},
+        // Last days of months: the monthly unit response takes a month's
+        // days together, so a day's depletion waits for the rest of its month.
+        {"daily", DailyYear, {{2004, 1, 28}, {2004, 6, 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchFolder folder;
+        const std::string path = SaveProject(c.make(""), folder, "p");
+        const Project base = Read(path, false);
+        ASSERT_EQ(Iterate(path, IterationMethod::Incremental).outcome, IteratorOutcome::Completed);
+        const Project done = Read(IterPath(path, ".dsi"), false);
+        for (const Site& site : base.sites) {
+            if (!base.customOutputs.IsShownInOutput(site)) continue;
+            const std::string& name = site.name;
+            for (const IterationStep& step : c.checked) {
+                SCOPED_TRACE(name + " " + std::to_string(step.year) + "-" +
+                             std::to_string(step.month + 1) + "-" + std::to_string(step.day));
+                const double b = Volume(Named(base, name), step);
+                double r = 0.0;
+                for (int pass = 2; pass <= 5; ++pass)
+                    r = DepletionOfRun(done, name, step, b + r, folder.Path("check"));
+                ASSERT_NE(r, 0.0);
+                if (name == "Pond") {
+                    EXPECT_LT(r, 0.0);  // its accretion lowers the recharge
+                }
+                const double ended = Volume(Named(done, name), step);
+                EXPECT_NEAR(ended, b + r, 1e-6 * std::fabs(b + r));
+            }
+        }
+    }
+}
+
+// A site shown in no active column is not run and keeps its base pumping;
+// so do the steps before the run start and in years outside the run window
+// (the pumping the walk does not reach is left alone), exactly: no rate is
+// rescaled along the way.
+TEST(ReturnFlowIterator, HiddenSitesAndStepsWithoutFeedbackKeepTheirBasePumping) {
+    struct Case {
+        const char* label;
+        Project (*make)(const std::string&);
+        std::size_t firstFed, lastFed;  // monthly positions that may change
+    };
+    const Case cases[] = {
+        {"monthly project in daily steps, irrigation years", IrrigationMonthly, 12, 33},
+        {"monthly steps, narrow run window", CalendarMonthlyNarrowWindow, 15, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchFolder folder;
+        const std::string path = SaveProject(c.make(""), folder, "p");
+        const Project base = Read(path, false);
+        ASSERT_EQ(Iterate(path, IterationMethod::Incremental).outcome, IteratorOutcome::Completed);
+        const Project done = Read(IterPath(path, ".dsi"), false);
+        ASSERT_EQ(done.sites.size(), base.sites.size());
+        for (std::size_t k = 0; k < base.sites.size(); ++k) {
+            SCOPED_TRACE(base.sites[k].name);
+            EXPECT_EQ(done.sites[k].name, base.sites[k].name);
+            const std::vector<double> q0 =
+                ItemValues(base.sites[k].pumpingRecords, PumpingRecTD::kQ);
+            const std::vector<double> q1 =
+                ItemValues(done.sites[k].pumpingRecords, PumpingRecTD::kQ);
+            ASSERT_EQ(q1.size(), q0.size());
+            const bool hidden = k == 0;
+            for (std::size_t i = 0; i < q0.size(); ++i) {
+                if (hidden || i < c.firstFed || i > c.lastFed) {
+                    EXPECT_EQ(q1[i], q0[i]) << i;
+                }
+            }
+            if (!hidden) {
+                EXPECT_NE(q1[c.firstFed + 4], q0[c.firstFed + 4]);
+            }
+        }
+    }
+}
+
+TEST(ReturnFlowIterator, LeavesTheIterFilesBesideTheProjectAndTheProjectFileAsItWas) {
+    ScratchFolder folder;
+    const std::string path = SaveProject(CalendarMonthlyNarrowWindow(""), folder, "p");
+    const std::string before = FileText(path);
+    int calls = 0;
+    std::size_t last = 0;
+    const IteratorResult result =
+        Iterate(path, IterationMethod::Incremental, [&](const IteratorProgress& p) {
+            EXPECT_EQ(p.stepCount, 36u);
+            EXPECT_EQ(p.stepsDone, last + (calls > 0 ? 1 : 0));
+            last = p.stepsDone;
+            ++calls;
+            return IteratorReply::Continue;
+        });
+    ASSERT_EQ(result.outcome, IteratorOutcome::Completed) << result.message;
+    EXPECT_EQ(result.projectPath, IterPath(path, ".dsi"));
+    EXPECT_EQ(calls, 37);
+    EXPECT_EQ(FileText(path), before);
+    EXPECT_EQ(FilesIn(folder.Path("")), (std::vector<std::string>{"p.dsi", "p.dsu", "p_iter.dsi",
+                                                                  "p_iter.dso", "p_iter.dsu"}));
+    // The model output is the run of the final working copy.
+    Project final = Read(IterPath(path, ".dsi"), false);
+    final.name = folder.Path("rerun");
+    std::ostringstream log;
+    RunModelOptions options;
+    options.progress = &log;
+    ASSERT_EQ(RunModel(final, options), "");
+    EXPECT_EQ(FileText(folder.Path("rerun.dso")), FileText(IterPath(path, ".dso")));
+}
+
+// ---- The incremental form against the plain one
+
+struct Columns {
+    std::vector<std::vector<double>> values;  // per site and quantity
+};
+
+// Every site's pumping rates and, for the sites in the model output, the
+// output series and depletion rows read back from the "_iter" files.
+Columns ResultColumns(const std::string& iterProject) {
+    const Project p = Read(iterProject, true);
+    Columns c;
+    for (const Site& site : p.sites) {
+        c.values.push_back(ItemValues(site.pumpingRecords, PumpingRecTD::kQ));
+        if (!p.customOutputs.IsShownInOutput(site)) continue;
+        c.values.push_back(ItemValues(site.output, OutputDataTD::kVolumePumped));
+        c.values.push_back(ItemValues(site.output, OutputDataTD::kDepletionVolume));
+        std::vector<double> rate, volume, step;
+        for (const DepletionStep& row : site.depletion) {
+            rate.push_back(row.rate);
+            volume.push_back(row.volume);
+            step.push_back(row.volumeThisStep);
+        }
+        c.values.push_back(rate);
+        c.values.push_back(volume);
+        c.values.push_back(step);
+    }
+    return c;
+}
+
+void ExpectSameResults(const Columns& a, const Columns& b) {
+    ASSERT_EQ(a.values.size(), b.values.size());
+    for (std::size_t c = 0; c < a.values.size(); ++c) {
+        const std::vector<double>& x = a.values[c];
+        const std::vector<double>& y = b.values[c];
+        ASSERT_EQ(x.size(), y.size()) << "column " << c;
+        double largest = 0.0;
+        for (const double v : x)
+            largest = std::max(largest, std::fabs(v));
+        for (std::size_t i = 0; i < x.size(); ++i)
+            ASSERT_NEAR(x[i], y[i], 1e-9 * largest) << "column " << c << " value " << i;
+    }
+}
+
+// Both forms on copies of one project file; the same working-copy pumping and
+// model output, to 1e-9 of each column's largest magnitude.
+void ExpectIncrementalMatchesFullRuns(Project (*make)(const std::string&)) {
+    test::RecordingUi ui;  // a site of two cycles leaves rows the reader warns about
+    ScopedUserInterface scoped(ui);
+    MemoryScratchFolder full, fast;
+    const std::string fullPath = SaveProject(make(""), full, "p");
+    const std::string fastPath = SaveProject(make(""), fast, "p");
+    const IteratorResult a = Iterate(fullPath, IterationMethod::FullRuns);
+    const IteratorResult b = Iterate(fastPath, IterationMethod::Incremental);
+    ASSERT_EQ(a.outcome, IteratorOutcome::Completed) << a.message;
+    ASSERT_EQ(b.outcome, IteratorOutcome::Completed) << b.message;
+    ExpectSameResults(ResultColumns(a.projectPath), ResultColumns(b.projectPath));
+}
+
+TEST(ReturnFlowIterator, IncrementalMatchesFullRunsMonthlyProjectInDailySteps) {
+    ExpectIncrementalMatchesFullRuns(IrrigationMonthly);
+}
+
+TEST(ReturnFlowIterator, IncrementalMatchesFullRunsMonthlyStepsNarrowRunWindow) {
+    ExpectIncrementalMatchesFullRuns(CalendarMonthlyNarrowWindow);
+}
+
+TEST(ReturnFlowIterator, IncrementalMatchesFullRunsDailyProject) {
+    ExpectIncrementalMatchesFullRuns(DailyYear);
+}
+
+// ---- Failures and cancelling
+
+TEST(ReturnFlowIterator, ReportsTheFirstErrorAndLeavesNoIterFiles) {
+    test::RecordingUi ui;
+    ScopedUserInterface scoped(ui);
+    for (const IterationMethod method : {IterationMethod::Incremental, IterationMethod::FullRuns}) {
+        SCOPED_TRACE(method == IterationMethod::FullRuns ? "full runs" : "incremental");
+        {
+            // The reader's message for a project file that is not there.
+            ScratchFolder folder;
+            const IteratorResult r = Iterate(folder.Path("none.dsi"), method);
+            EXPECT_EQ(r.outcome, IteratorOutcome::Failed);
+            EXPECT_FALSE(r.message.empty());
+            EXPECT_TRUE(FilesIn(folder.Path("")).empty());
+        }
+        {
+            // The writer's: the working copy's file cannot be replaced.
+            ScratchFolder folder;
+            const std::string path = SaveProject(CalendarMonthlyNarrowWindow(""), folder, "p");
+            fs::create_directory(folder.Path("p_iter.dsi"));
+            const IteratorResult r = Iterate(path, method);
+            EXPECT_EQ(r.outcome, IteratorOutcome::Failed);
+            EXPECT_NE(r.message.find("p_iter.dsi"), std::string::npos) << r.message;
+            EXPECT_EQ(FilesIn(folder.Path("")),
+                      (std::vector<std::string>{"p.dsi", "p.dsu", "p_iter.dsi"}));
+            EXPECT_TRUE(fs::is_directory(folder.Path("p_iter.dsi")));
+        }
+        {
+            // The run's: an alluvial well farther from the stream than the
+            // stream is from its boundary, after the working copy was saved.
+            ScratchFolder folder;
+            Project project = CalendarMonthlyNarrowWindow("");
+            Named(project, "Alluvial").distanceToStream = 3000;
+            const std::string path = SaveProject(project, folder, "p");
+            const IteratorResult r = Iterate(path, method);
+            EXPECT_EQ(r.outcome, IteratorOutcome::Failed);
+            EXPECT_EQ(r.message,
+                      "Error in Alluvial: distance from river to boundary is less than the "
+                      "distance from the well to the river.");
+            EXPECT_EQ(FilesIn(folder.Path("")), (std::vector<std::string>{"p.dsi", "p.dsu"}));
+        }
+        {
+            // The model output file cannot be replaced: the run fails (at the
+            // end, or at the first pass) and the saved working copy goes too.
+            ScratchFolder folder;
+            const std::string path = SaveProject(CalendarMonthlyNarrowWindow(""), folder, "p");
+            fs::create_directory(folder.Path("p_iter.dso"));
+            fs::create_directory(folder.Path("p_iter.dso/keep"));
+            const IteratorResult r = Iterate(path, method);
+            EXPECT_EQ(r.outcome, IteratorOutcome::Failed);
+            EXPECT_NE(r.message.find("Unable to write output save file"), std::string::npos)
+                << r.message;
+            EXPECT_EQ(FilesIn(folder.Path("")),
+                      (std::vector<std::string>{"p.dsi", "p.dsu", "p_iter.dso"}));
+        }
+    }
+}
+
+TEST(ReturnFlowIterator, CancelStopsAndRemovesTheIterFiles) {
+    ScratchFolder folder;
+    const std::string path = SaveProject(CalendarMonthlyNarrowWindow(""), folder, "p");
+    for (const std::size_t at : {std::size_t{3}, std::size_t{36}}) {
+        std::size_t calls = 0;
+        const IteratorResult r =
+            Iterate(path, IterationMethod::Incremental, [&](const IteratorProgress& p) {
+                ++calls;
+                return p.stepsDone == at ? IteratorReply::Cancel : IteratorReply::Continue;
+            });
+        EXPECT_EQ(r.outcome, IteratorOutcome::Cancelled);
+        EXPECT_EQ(calls, at + 1);
+        EXPECT_EQ(FilesIn(folder.Path("")), (std::vector<std::string>{"p.dsi", "p.dsu"}));
+    }
+}
+
+TEST(ReturnFlowIterator, RefusesAnOriginalModeProject) {
+    ScratchFolder folder;
+    Project project;
+    project.displayMode = DisplayMode::Original;
+    const std::string path = SaveProject(project, folder, "p");
+    const IteratorResult r = Iterate(path, IterationMethod::Incremental);
+    EXPECT_EQ(r.outcome, IteratorOutcome::Failed);
+    EXPECT_EQ(r.message, "The return flow iterator works only on projects in the Modified mode.");
+    EXPECT_EQ(FilesIn(folder.Path("")), (std::vector<std::string>{"p.dsi", "p.dsu"}));
+}
+
+// ---- The steps walked
+
+TEST(IterationSteps, WalkTheWaterYearsOfThePeriodInTimeOrder) {
+    Project irrigation = ModifiedProject("", TimeUnits::Months, 2000, 2002);
+    irrigation.viewYearMode = YearType::Irrigation;
+    const std::vector<IterationStep> months = IterationSteps(irrigation);
+    ASSERT_EQ(months.size(), 24u);
+    EXPECT_EQ(months.front().year, 2000);
+    EXPECT_EQ(months.front().month, 10);  // November
+    EXPECT_EQ(months.back().year, 2002);
+    EXPECT_EQ(months.back().month, 9);  // October
+
+    const Project daily = ModifiedProject("", TimeUnits::Days, 2003, 2004);
+    const std::vector<IterationStep> days = IterationSteps(daily);
+    ASSERT_EQ(days.size(), 365u + 366u);
+    EXPECT_EQ(days[59].month, 2);       // 1 March 2003
+    EXPECT_EQ(days[365 + 59].day, 28);  // 29 February 2004
+    for (std::size_t i = 1; i < days.size(); ++i) {
+        const IterationStep& a = days[i - 1];
+        const IterationStep& b = days[i];
+        EXPECT_LT(std::tie(a.year, a.month, a.day), std::tie(b.year, b.month, b.day));
+    }
+}
+
+}  // namespace
+}  // namespace ruvola
