@@ -38,27 +38,35 @@ double Seasonal(int i) {
     return month >= 3 && month <= 8 ? 150.0 + 40.0 * (month - 3) : 20.0;
 }
 
-// Sites of every kind the run computes, behind a hidden well that pumps
-// hard: a well in an infinite aquifer, a recharge pond, a well with a daily
-// (or monthly) unit response and a well between the stream and a boundary.
-void AddSites(Project& project, bool monthlyUrf, bool alluvialSite = true) {
-    AddRecordSite(project, "Hidden well", PumpingType::Irrigation, 30, [](int) {
-        return 900.0;
-    }).showInOutput = {false};
+void AddInfiniteAquiferWell(Project& project) {
     Site& well = AddRecordSite(project, "Well A", PumpingType::Irrigation, 0, Seasonal);
     well.boundaryCondition = BoundaryCondition::InfiniteAquifer;
     well.transmissivity = 60000;
     well.specificYield = 0.2;
     well.distanceToStream = 900;
-    AddRecordSite(project, "Pond", PumpingType::Recharge, 40,
-                  [](int i) { return 60.0 + 5.0 * (i % 7); });
+}
+
+// A well depleting by a unit response given for one scale only.
+void AddUnitResponseWell(Project& project, bool monthly) {
     Site& urf = AddRecordSite(project, "URF well", PumpingType::Irrigation, 0, Seasonal);
     urf.boundaryCondition = BoundaryCondition::Urf;
-    std::vector<double>& table = monthlyUrf ? urf.monthlyUrf : urf.dailyUrf;
-    const int length = monthlyUrf ? 8 : 150;
+    std::vector<double>& table = monthly ? urf.monthlyUrf : urf.dailyUrf;
+    const int length = monthly ? 8 : 150;
     for (int j = 0; j < length; ++j)
-        table.push_back(0.3 * std::exp(-j / (monthlyUrf ? 2.0 : 25.0)) / (monthlyUrf ? 1 : 20));
-    if (!alluvialSite) return;
+        table.push_back(monthly ? 0.3 * std::exp(-j / 2.0) : 0.015 * std::exp(-j / 25.0));
+}
+
+// Sites of every kind the run computes, behind a hidden well that pumps
+// hard: a well in an infinite aquifer, a recharge pond, a well with a daily
+// unit response and a well between the stream and a boundary.
+void AddSites(Project& project) {
+    AddRecordSite(project, "Hidden well", PumpingType::Irrigation, 30, [](int) {
+        return 900.0;
+    }).showInOutput = {false};
+    AddInfiniteAquiferWell(project);
+    AddRecordSite(project, "Pond", PumpingType::Recharge, 40,
+                  [](int i) { return 60.0 + 5.0 * (i % 7); });
+    AddUnitResponseWell(project, false);
     Site& alluvial = AddRecordSite(project, "Alluvial", PumpingType::Irrigation, 0,
                                    [](int i) { return 80.0 + i % 5; });
     alluvial.boundaryCondition = BoundaryCondition::AlluvialAquifer;
@@ -78,7 +86,7 @@ Project IrrigationMonthly(const std::string& name) {
     project.useRunIgnoreYear = true;
     project.runIgnoreYear = 2002;
     project.runIgnoreMonth = 8;  // July
-    AddSites(project, false);
+    AddSites(project);
     return project;
 }
 
@@ -89,7 +97,7 @@ Project CalendarMonthlyNarrowWindow(const std::string& name) {
     project.useAverageDaysPerMonth = true;
     project.runStartYear = 2001;
     project.runStartMonth = 3;
-    AddSites(project, false);
+    AddSites(project);
     // Repeated records do not fit the incremental scheme: this site is
     // computed by runs of its own.
     AddRecordSite(project, "Two cycles", PumpingType::Irrigation, 25, Seasonal).cycleCount = 2;
@@ -97,11 +105,13 @@ Project CalendarMonthlyNarrowWindow(const std::string& name) {
 }
 
 // A daily leap year; the run starts in February. The unit-response well has
-// only a monthly response, so the run takes its days as months.
+// only a monthly response, so the run takes its days as months. Two sites
+// only: the plain form makes 1830 runs of it.
 Project DailyYear(const std::string& name) {
     Project project = ModifiedProject(name, TimeUnits::Days, 2004, 2004);
     project.runStartMonth = 1;
-    AddSites(project, true, false);
+    AddInfiniteAquiferWell(project);
+    AddUnitResponseWell(project, true);
     return project;
 }
 
