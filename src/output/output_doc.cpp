@@ -6,6 +6,7 @@
 #include "output/exchange_blocks.h"
 #include "output/grid_cell_target.h"
 #include "output/number_cell.h"
+#include "output/output_dates.h"
 #include "output/output_values.h"
 #include "output/text_stream_target.h"
 #include "timeseries/errors.h"
@@ -190,12 +191,16 @@ void OutputDoc::WriteValue(int index, int summaryOffset, int year, int section,
                            ItemCategory category, int month, int day, double& sum,
                            double& yearTotal, double& cumulative) {
     double v = kMissingValue;
-    try {
-        v = ReadValue(index, section, category, year, month, day);
-    } catch (const GenericError&) {
-        // A date the series cannot supply (a day past the month's end, a
-        // year outside the run, a series without results) is missing.
-        v = kMissingValue;
+    // A day past the month's end has no value; asking the series would only
+    // raise the error that says so, at a cost a large table feels.
+    if (day < 0 || DayExists(month, day, year, YearTypeOf())) {
+        try {
+            v = ReadValue(index, section, category, year, month, day);
+        } catch (const GenericError&) {
+            // A date the series cannot supply (a year outside the run, a
+            // series without results) is missing.
+            v = kMissingValue;
+        }
     }
     if (v == kMissingValue) {
         if (options_.markMissing) WriteCell("---");

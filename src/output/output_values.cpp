@@ -1,5 +1,7 @@
 #include "output/output_values.h"
 
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "timeseries/number_format.h"
@@ -18,11 +20,23 @@ double Read(const TimeData& series, YearType yearType, int item, int year, int m
     return series.GetValue(yearType, KindOf(series.GetTimeType(0)), item, year, month, day);
 }
 
+// RoundToDigits with its power of ten from a table: the same numbers (10^d
+// is exact in a double up to d = 22), without a pow per value of a large
+// table.
+double Rounded(double value, int decimals) {
+    static constexpr double kScales[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals < 0) return value;
+    if (decimals >= static_cast<int>(std::size(kScales))) return RoundToDigits(value, decimals);
+    const double scale = kScales[decimals];
+    return std::floor(scale * value + 0.5) / scale;
+}
+
 // Signs and rounds a value read; the missing value passes unchanged.
 double Shown(double value, double sign, int decimals) {
     if (value == kMissingValue) return value;
-    value *= sign;
-    if (decimals >= 0) value = RoundToDigits(value, decimals);
+    value = Rounded(value * sign, decimals);
     return value + 0.0;  // -0 becomes +0
 }
 
