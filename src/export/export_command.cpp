@@ -1,0 +1,505 @@
+#include "export/export_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "common/user_interface.h"
+#include "output/output_items.h"
+#include "output/output_layout.h"
+#include "output/text_stream_target.h"
+#include "project/atomic_file.h"
+#include "project/project.h"
+#include "project/project_file_reader.h"
+
+namespace ruvola::exporter {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: quarnet_export [options] NAME.dsi\n"
+    "\n"
+    "Writes the output tables of the project's last model run (NAME.dso beside\n"
+    "NAME.dsi; run run_telmora NAME.dsi first) in one of the six export layouts,\n"
+    "exactly as the output page of Quarnet exports them: tab-separated cells,\n"
+    "lines ended by CR LF, \"---\" for a missing value. Volumes are acre-feet;\n"
+    "water taken from the stream or the aquifer is negative.\n"
+    "\n"
+    "Where to:\n"
+    "  -o, --output FILE       write to FILE (replaced whole) instead of standard output\n"
+    "      --lf                end lines with LF only\n"
+    "\n"
+    "What:\n"
+    "      --list              print the numbered item list and the years, then stop\n"
+    "      --items LIST        items by number in the list: 1,3,5-7 or all\n"
+    "      --item NAME         an item by its name in the list; repeat for more\n"
+    "                          (without --items and --item: every item)\n"
+    "      --years LIST        year labels: 2006-2010,2015 or all (default: all); an\n"
+    "                          Irrigation or USGS year is labelled by the calendar\n"
+    "                          year it ends in\n"
+    "\n"
+    "How (the output page's options, with its defaults):\n"
+    "      --layout NAME       standard (default), month-major, single-row,\n"
+    "                          single-column, database, database-single-column\n"
+    "      --daily             daily values (the default for a daily project)\n"
+    "      --monthly           monthly values (the default, and the only choice, for\n"
+    "                          a monthly project)\n"
+    "      --decimals N        decimal places (default 2; -1 for no rounding)\n"
+    "      --totals            \"Display Totals\": totals and cumulative totals\n"
+    "      --depletions-positive\n"
+    "                          \"Depletions are Positive\": value cells as absolute\n"
+    "                          values (totals keep their signs)\n"
+    "      --trim-id           \"Trim ID to 1st Group\": a site's name up to its first\n"
+    "                          comma, in double quotes\n"
+    "      --compact           \"Compact\": the item's name in every data row instead\n"
+    "                          of a line of its own (not with the database layouts)\n"
+    "      --headers           \"Show Headers\": add the project and site lines of the\n"
+    "                          text exchange format, so that the file opens as a new\n"
+    "                          project (use the standard layout and consecutive years)\n"
+    "      --no-diversion-recharge\n"
+    "                          leave out the \"Diversions/Recharge (ac-ft)\" section\n"
+    "      --no-depletion-accretion\n"
+    "                          leave out the \"Depletions/Accretions (ac-ft)\" section\n"
+    "\n"
+    "  -h, --help              show this text\n"
+    "\n"
+    "Examples:\n"
+    "  quarnet_export --list wells.dsi\n"
+    "  quarnet_export --item \"Net Impact on Stream\" --years 2010-2015 wells.dsi\n"
+    "  quarnet_export --layout single-column --totals -o wells.txt wells.dsi\n"
+    "\n"
+    "Exit codes: 0 done, 1 failed (a line \"Error: ...\" on standard error),\n"
+    "2 a bad command line.\n";
+
+// What the command line asks for.
+struct Request {
+    std::string projectFile;
+    std::string outputFile;  // empty: standard output
+    bool lfOnly = false;
+    bool list = false;
+    std::string itemNumbers;         // the --items list, empty when not given
+    std::vector<std::string> items;  // --item names
+    std::string years;               // empty: all
+    OutputLayout layout = OutputLayout::Standard;
+    std::optional<bool> daily;  // unset: the project's own scale
+    OutputOptions options;
+};
+
+// A failure worth an "Error:" line; `usage` adds the usage text.
+struct Failure {
+    std::string message;
+    bool usage = false;
+};
+
+// Prints the core's messages as warnings on the error stream; questions take
+// their default answer (nobody is there to ask).
+class ErrorStreamUi : public UserInterface {
+  public:
+    explicit ErrorStreamUi(std::ostream& err) : err_(err) {}
+    void ShowMessage(const std::string& text) override { err_ << Trimmed(text) << '\n'; }
+    Answer AskYesNo(const std::string& text, bool) override {
+        err_ << Trimmed(text) << " [Yes]\n";
+        return Answer::Yes;
+    }
+    int AskChoice(const std::string&, const std::string& prompt,
+                  const std::vector<std::string>& choices, int defaultChoice) override {
+        err_ << Trimmed(prompt);
+        if (defaultChoice >= 0 && defaultChoice < static_cast<int>(choices.size()))
+            err_ << " [" << choices[static_cast<std::size_t>(defaultChoice)] << "]";
+        err_ << '\n';
+        return defaultChoice;
+    }
+
+  private:
+    static std::string Trimmed(std::string text) {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+        return text;
+    }
+    std::ostream& err_;
+};
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+// "1,3,5-7" -> {1, 3, 5, 6, 7}. nullopt for anything else.
+std::optional<std::vector<int>> ParseRanges(std::string_view text) {
+    std::vector<int> values;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view piece = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        if (comma != std::string_view::npos && text.empty()) return std::nullopt;
+        // A dash after the first character separates a range (the first may
+        // be a sign).
+        const std::size_t dash = piece.find('-', 1);
+        const auto first = ParseInt(piece.substr(0, dash));
+        const auto last = dash == std::string_view::npos ? first : ParseInt(piece.substr(dash + 1));
+        if (!first || !last || *last < *first || *last - *first > 100000) return std::nullopt;
+        for (int v = *first; v <= *last; ++v)
+            values.push_back(v);
+    }
+    if (values.empty()) return std::nullopt;
+    return values;
+}
+
+// Reads the words into a request, or a usage failure.
+std::optional<Failure> Parse(const std::vector<std::string>& words, Request& request, bool& help) {
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        std::string word = words[k];
+        std::optional<std::string> inlineValue;
+        if (word.rfind("--", 0) == 0) {
+            const std::size_t equals = word.find('=');
+            if (equals != std::string::npos) {
+                inlineValue = word.substr(equals + 1);
+                word = word.substr(0, equals);
+            }
+        }
+        // The value of an option that takes one.
+        auto value = [&](std::string& into) -> std::optional<Failure> {
+            if (inlineValue) {
+                into = *inlineValue;
+            } else if (k + 1 < words.size()) {
+                into = words[++k];
+            } else {
+                return Failure{word + " needs a value", true};
+            }
+            return std::nullopt;
+        };
+        auto flag = [&](bool& into) -> std::optional<Failure> {
+            if (inlineValue) return Failure{word + " takes no value", true};
+            into = true;
+            return std::nullopt;
+        };
+        std::optional<Failure> failure;
+        bool on = false;
+        if (word == "-h" || word == "--help") {
+            help = true;
+            return std::nullopt;
+        } else if (word == "-o" || word == "--output") {
+            failure = value(request.outputFile);
+            if (!failure && request.outputFile.empty())
+                failure = Failure{word + " needs a file name", true};
+        } else if (word == "--lf") {
+            failure = flag(request.lfOnly);
+        } else if (word == "--list") {
+            failure = flag(request.list);
+        } else if (word == "--items") {
+            std::string list;
+            failure = value(list);
+            if (!failure) request.itemNumbers += (request.itemNumbers.empty() ? "" : ",") + list;
+        } else if (word == "--item") {
+            std::string name;
+            failure = value(name);
+            if (!failure) request.items.push_back(name);
+        } else if (word == "--years") {
+            failure = value(request.years);
+        } else if (word == "--layout") {
+            std::string name;
+            failure = value(name);
+            if (!failure) {
+                const auto layout = LayoutFromName(name);
+                if (!layout) return Failure{"unknown layout \"" + name + "\"", true};
+                request.layout = *layout;
+            }
+        } else if (word == "--daily" || word == "--monthly") {
+            failure = flag(on);
+            request.daily = word == "--daily";
+        } else if (word == "--decimals") {
+            std::string text;
+            failure = value(text);
+            if (!failure) {
+                const auto decimals = ParseInt(text);
+                if (!decimals || *decimals > 15) {
+                    return Failure{
+                        "--decimals needs a whole number up to 15 (-1: no rounding), not \"" +
+                            text + "\"",
+                        true};
+                }
+                request.options.decimalPlaces = *decimals;
+            }
+        } else if (word == "--totals") {
+            failure = flag(request.options.showTotals);
+        } else if (word == "--depletions-positive") {
+            failure = flag(request.options.depletionsPositive);
+        } else if (word == "--trim-id") {
+            failure = flag(request.options.trimId);
+        } else if (word == "--compact") {
+            failure = flag(request.options.compact);
+        } else if (word == "--headers") {
+            failure = flag(request.options.showHeaders);
+        } else if (word == "--no-diversion-recharge") {
+            failure = flag(on);
+            request.options.showDiversionRecharge = false;
+        } else if (word == "--no-depletion-accretion") {
+            failure = flag(on);
+            request.options.showDepletionAccretion = false;
+        } else if (word.size() > 1 && word[0] == '-') {
+            return Failure{"unknown option " + words[k], true};
+        } else if (request.projectFile.empty()) {
+            request.projectFile = word;
+        } else {
+            return Failure{"more than one project file (" + request.projectFile + ", " + word + ")",
+                           true};
+        }
+        if (failure) return failure;
+    }
+    if (request.projectFile.empty()) return Failure{"no project file named", true};
+    const bool database = request.layout == OutputLayout::Database ||
+                          request.layout == OutputLayout::DatabaseSingleColumn;
+    if (database && request.options.compact) {
+        return Failure{"--compact cannot be used with the database layouts", true};
+    }
+    return std::nullopt;
+}
+
+bool EndsWithDsi(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".dsi";
+}
+
+std::string ModelOutputPath(const std::string& projectFile) {
+    return projectFile.substr(0, projectFile.size() - 1) + "o";
+}
+
+// Reads the project and its results; a failure when there is nothing to
+// export.
+std::optional<Failure> Load(const std::string& path, Project& project) {
+    if (!EndsWithDsi(path)) return Failure{"the project file must end in .dsi: " + path};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return Failure{"no project file " + path};
+    }
+    const std::string message = ReadProject(project, path, false, false, false);
+    if (!message.empty()) return Failure{message};
+    if (project.displayMode != DisplayMode::Modified) {
+        return Failure{path +
+                       " is an Original-mode project (a single pumping schedule); the export "
+                       "layouts show the results of Modified-mode projects"};
+    }
+    if (project.timeUnits != TimeUnits::Days && project.timeUnits != TimeUnits::Months) {
+        return Failure{path + " has no daily or monthly time scale"};
+    }
+    const std::vector<int> listed = ListedSites(project);
+    if (listed.empty()) {
+        return Failure{"no site of " + path +
+                       " is shown in an active output column: there is nothing to export"};
+    }
+    const bool hasResults = std::any_of(listed.begin(), listed.end(), [&](int site) {
+        return !project.sites[static_cast<std::size_t>(site)].depletion.empty();
+    });
+    if (!hasResults) {
+        return Failure{"no model results for " + path + " (" + ModelOutputPath(path) +
+                       "); run the model first: run_telmora " + path};
+    }
+    return std::nullopt;
+}
+
+// The results were written before the project file last changed.
+bool OutputIsOlder(const std::string& projectFile) {
+    std::error_code ec1, ec2;
+    const auto input = std::filesystem::last_write_time(projectFile, ec1);
+    const auto output = std::filesystem::last_write_time(ModelOutputPath(projectFile), ec2);
+    return !ec1 && !ec2 && input > output;
+}
+
+// The list positions chosen, ascending and without repeats.
+std::optional<Failure> ChooseItems(const Request& request, const Project& project,
+                                   std::vector<int>& positions) {
+    const std::vector<std::string> names = OutputItemNames(project);
+    const int count = static_cast<int>(names.size());
+    std::set<int> chosen;
+    if (request.itemNumbers.empty() && request.items.empty()) {
+        for (int p = 0; p < count; ++p)
+            chosen.insert(p);
+    }
+    if (!request.itemNumbers.empty()) {
+        std::string list = request.itemNumbers;
+        // "all" anywhere in the list selects everything.
+        if (list == "all" || list.find("all") != std::string::npos) {
+            for (int p = 0; p < count; ++p)
+                chosen.insert(p);
+        } else {
+            const auto numbers = ParseRanges(list);
+            if (!numbers)
+                return Failure{"--items needs numbers such as 1,3,5-7, not \"" + list + "\""};
+            for (int number : *numbers) {
+                if (number < 1 || number > count) {
+                    return Failure{"there is no item " + std::to_string(number) +
+                                   "; the list has " + std::to_string(count) +
+                                   " items (see --list)"};
+                }
+                chosen.insert(number - 1);
+            }
+        }
+    }
+    for (const std::string& name : request.items) {
+        bool found = false;
+        for (int p = 0; p < count; ++p) {
+            if (names[static_cast<std::size_t>(p)] == name) {
+                chosen.insert(p);
+                found = true;
+            }
+        }
+        if (!found) return Failure{"there is no item named \"" + name + "\" (see --list)"};
+    }
+    positions.assign(chosen.begin(), chosen.end());
+    return std::nullopt;
+}
+
+// The year-list positions chosen, ascending.
+std::optional<Failure> ChooseYears(const Request& request, const Project& project,
+                                   std::vector<int>& indexes) {
+    const std::vector<int> labels = OutputYearLabels(project);
+    if (labels.empty()) return Failure{"the project's run window holds no year"};
+    const std::string window = std::to_string(labels.front()) + "-" + std::to_string(labels.back());
+    indexes.clear();
+    if (request.years.empty() || request.years == "all") {
+        for (int k = 0; k < static_cast<int>(labels.size()); ++k)
+            indexes.push_back(k);
+        return std::nullopt;
+    }
+    const auto years = ParseRanges(request.years);
+    if (!years) {
+        return Failure{"--years needs year labels such as 2006-2010,2015, not \"" + request.years +
+                       "\""};
+    }
+    std::set<int> chosen;
+    for (int year : *years) {
+        if (year < labels.front() || year > labels.back()) {
+            return Failure{"year " + std::to_string(year) + " is outside the run window " + window};
+        }
+        chosen.insert(year - labels.front());
+    }
+    indexes.assign(chosen.begin(), chosen.end());
+    return std::nullopt;
+}
+
+void PrintList(const Project& project, const std::string& path, std::ostream& out) {
+    const std::vector<std::string> names = OutputItemNames(project);
+    out << "Items of " << path << " (numbers for --items, names for --item):\n";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        std::string number = std::to_string(k + 1);
+        out << std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') << number << "  "
+            << names[k] << '\n';
+    }
+    const std::vector<int> labels = OutputYearLabels(project);
+    out << "Years (--years): ";
+    if (labels.empty()) {
+        out << "none";
+    } else {
+        out << labels.front() << "-" << labels.back();
+    }
+    out << " (" << YearTypeName(project.viewYearMode) << " years)\n";
+    out << "Scale: "
+        << (project.timeUnits == TimeUnits::Days ? "daily (--monthly also possible)"
+                                                 : "monthly (--daily is not possible)")
+        << '\n';
+}
+
+// Writes the table to `stream`.
+void WriteTable(Project& project, const Request& request, const OutputOptions& options,
+                const std::vector<int>& years, const std::vector<int>& items,
+                std::ostream& stream) {
+    TextStreamTarget target(stream, request.lfOnly ? "\n" : "\r\n");
+    std::unique_ptr<OutputDoc> doc = MakeOutputDoc(request.layout);
+    doc->AttachTarget(target);
+    doc->Configure(project, options);
+    doc->SelectYears(years);
+    doc->WriteColumnHeaders();
+    doc->Write(items);
+}
+
+int Fail(const Failure& failure, std::ostream& err) {
+    err << "Error: " << failure.message << '\n';
+    if (failure.usage) {
+        err << "Run quarnet_export --help for the options.\n";
+        return kExportUsage;
+    }
+    return kExportFailure;
+}
+
+int Export(const Request& request, std::ostream& out, std::ostream& err) {
+    Project project;
+    if (auto failure = Load(request.projectFile, project)) return Fail(*failure, err);
+    if (request.list) {
+        PrintList(project, request.projectFile, out);
+        return kExportSuccess;
+    }
+    if (OutputIsOlder(request.projectFile)) {
+        err << "Warning: " << request.projectFile << " changed after its model output was written;"
+            << " the results may not match the project (run run_telmora again).\n";
+    }
+
+    OutputOptions options = request.options;
+    // The page shows a daily project daily and a monthly one monthly; a
+    // daily project may also be shown monthly, a monthly one never daily.
+    const bool dailyProject = project.sites.front().timeUnits == TimeUnits::Days;
+    options.daily = request.daily.value_or(dailyProject);
+    if (options.daily && project.timeUnits != TimeUnits::Days) {
+        return Fail({request.projectFile + " is a monthly project: it has no daily values"}, err);
+    }
+    options.markMissing = LayoutMarksMissing(request.layout);
+
+    std::vector<int> items;
+    std::vector<int> years;
+    if (auto failure = ChooseItems(request, project, items)) return Fail(*failure, err);
+    if (auto failure = ChooseYears(request, project, years)) return Fail(*failure, err);
+    if (options.showHeaders && (project.HasPreStartForecast() || project.HasPostEndForecast())) {
+        err << "Warning: you are exporting a different period of record from the historical, "
+               "which will remove all forecasting options.\n";
+    }
+
+    if (request.outputFile.empty()) {
+        WriteTable(project, request, options, years, items, out);
+        out.flush();
+        if (!out) return Fail({"the table could not be written to standard output"}, err);
+        return kExportSuccess;
+    }
+    AtomicFile file(request.outputFile);
+    if (!file.IsOpen()) {
+        return Fail({"unable to write " + request.outputFile + " (" + file.Error() + ")"}, err);
+    }
+    WriteTable(project, request, options, years, items, file.Stream());
+    if (!file.Commit()) {
+        return Fail({"unable to write " + request.outputFile + " (" + file.Error() + ")"}, err);
+    }
+    return kExportSuccess;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return kUsage;
+}
+
+int ExportMain(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    Request request;
+    bool help = false;
+    if (auto failure = Parse(words, request, help)) return Fail(*failure, err);
+    if (help) {
+        out << kUsage;
+        return kExportSuccess;
+    }
+    ErrorStreamUi ui(err);
+    ScopedUserInterface scope(ui);
+    try {
+        return Export(request, out, err);
+    } catch (const std::exception& e) {
+        return Fail({std::string("the export stopped: ") + e.what()}, err);
+    }
+}
+
+}  // namespace ruvola::exporter
