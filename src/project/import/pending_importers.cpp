@@ -4,7 +4,6 @@
 
 #include "project/import/ambrel_import.h"
 #include "project/import/consumption_model_import.h"
-#include "project/import/text_import.h"
 
 namespace ruvola {
 
@@ -16,10 +15,6 @@ std::string NotAvailable(const char* what, const std::string& path) {
 }
 
 }  // namespace
-
-std::string ImportText(Project&, const std::string& path, bool, bool) {
-    return NotAvailable("text exchange files", path);
-}
 
 std::string ImportConsumptionModel(Project&, const std::string& path, YearType, bool, bool) {
     return NotAvailable("consumptive-use model files", path);
