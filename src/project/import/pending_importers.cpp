@@ -3,7 +3,6 @@
 // here; the project reader needs no change.
 
 #include "project/import/ambrel_import.h"
-#include "project/import/consumption_model_import.h"
 
 namespace ruvola {
 
@@ -15,10 +14,6 @@ std::string NotAvailable(const char* what, const std::string& path) {
 }
 
 }  // namespace
-
-std::string ImportConsumptionModel(Project&, const std::string& path, YearType, bool, bool) {
-    return NotAvailable("consumptive-use model files", path);
-}
 
 std::string ImportAmbrel(Project&, const std::string& path, bool) {
     return NotAvailable("Ambrel files", path);
