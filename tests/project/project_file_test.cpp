@@ -624,9 +624,11 @@ TEST(ProjectFile, DispatchByExtension) {
     EXPECT_EQ(ReadProject(p, folder.Path("missing.dso"), false, false, false), "");
     EXPECT_EQ(ReadProject(p, folder.Path("missing.dsi"), false, false, false),
               "Unable to open project file " + folder.Path("missing.dsi") + "\n");
-    // The importers answer for their files (not available in this build).
-    EXPECT_NE(ReadProject(p, folder.Path("data.txt"), false, false, false), "");
-    EXPECT_NE(ReadProject(p, folder.Path("old.sdf"), false, false, false), "");
+    // The importers answer for their files.
+    EXPECT_EQ(ReadProject(p, folder.Path("data.txt"), false, false, false),
+              "Unable to open project file " + folder.Path("data.txt") + "\n");
+    EXPECT_EQ(ReadProject(p, folder.Path("old.sdf"), false, false, false),
+              "Unable to open project file " + folder.Path("old.sdf") + "\n");
     EXPECT_TRUE(p.name.empty());
 }
 
