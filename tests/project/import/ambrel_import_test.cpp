@@ -84,9 +84,19 @@ TEST_F(AmbrelImport, CardsGiveThePeriodForecastsAndWellsInBothYearTypes) {
         std::string presynthLabel, synthLabel;
     };
     const Case cases[] = {
-        {0, 1988, 1990, {1990, 1991}, {1998, 1999, 2000}, "average of years 1990, 1991",
+        {0,
+         1988,
+         1990,
+         {1990, 1991},
+         {1998, 1999, 2000},
+         "average of years 1990, 1991",
          "cycle of years from 1998 to 2000"},
-        {1, 1987, 1989, {1989, 1990}, {1997, 1998, 1999}, "average of years 1989, 1990",
+        {1,
+         1987,
+         1989,
+         {1989, 1990},
+         {1997, 1998, 1999},
+         "average of years 1989, 1990",
          "cycle of years from 1997 to 1999"},
     };
     for (const Case& c : cases) {
@@ -95,7 +105,7 @@ TEST_F(AmbrelImport, CardsGiveThePeriodForecastsAndWellsInBothYearTypes) {
         cards.yearMode = c.yearMode;
         Project p;
         ASSERT_EQ(Import(p, AmbrelText(cards, {{12.5, -1, "First well", 0},
-                                                {30, 0, "Second well", 5000}})),
+                                               {30, 0, "Second well", 5000}})),
                   "");
         EXPECT_EQ(p.viewYearMode, static_cast<YearType>(c.yearMode));
         EXPECT_EQ(p.startYear, c.start);
@@ -126,9 +136,9 @@ TEST_F(AmbrelImport, CardsGiveThePeriodForecastsAndWellsInBothYearTypes) {
         EXPECT_NEAR(RateAt(p, well, 1988, 0), MonthlyRate(0), 1e-6);
         EXPECT_NEAR(RateAt(p, well, 1988, 1), MonthlyRate(1), 1e-4);
         EXPECT_NEAR(RateAt(p, well, 2003, 11), MonthlyRate(1511), 1e-3);
-        EXPECT_EQ(well.recordMeta.GetValue(p.viewYearMode, ValueKind::Month, MetaDataTD::kMeta,
-                                           1995, 3),
-                  0.0);
+        EXPECT_EQ(
+            well.recordMeta.GetValue(p.viewYearMode, ValueKind::Month, MetaDataTD::kMeta, 1995, 3),
+            0.0);
         const Site& pond = p.sites[1];
         EXPECT_EQ(pond.name, "Second well");
         EXPECT_EQ(pond.pumpingType, PumpingType::Recharge);
@@ -217,12 +227,12 @@ TEST_F(AmbrelImport, CardMessagesEndWithTheOffendingLine) {
 
 TEST_F(AmbrelImport, CardsOutsideWhatAProjectCanHoldAreRefused) {
     const char* const lines[] = {
-        "1990 2000 2 3 1988 2003 1 0 1 3 7 0 1 0 0 1",     // year type 7
-        "1990 2000 -2 3 1988 2003 1 0 1 3 0 0 1 0 0 1",    // negative pre years
-        "1990 2000 2 3 1988 2003 -1 0 1 3 0 0 1 0 0 1",    // negative wells
-        "1990 2000 2 3 1988 2003 1 0 9 3 0 0 1 0 0 1",     // forecast mode 9
-        "1990 9000 2 3 1988 2003 1 0 1 3 0 0 1 0 0 1",     // 7000 years
-        "5 10 0 0 1988 2003 1 0 1 3 0 0 1 0 0 1",          // years as indexes
+        "1990 2000 2 3 1988 2003 1 0 1 3 7 0 1 0 0 1",   // year type 7
+        "1990 2000 -2 3 1988 2003 1 0 1 3 0 0 1 0 0 1",  // negative pre years
+        "1990 2000 2 3 1988 2003 -1 0 1 3 0 0 1 0 0 1",  // negative wells
+        "1990 2000 2 3 1988 2003 1 0 9 3 0 0 1 0 0 1",   // forecast mode 9
+        "1990 9000 2 3 1988 2003 1 0 1 3 0 0 1 0 0 1",   // 7000 years
+        "5 10 0 0 1988 2003 1 0 1 3 0 0 1 0 0 1",        // years as indexes
         "1990 2000 0 2147483647 1988 2003 1 0 1 3 0 0 1 0 0 1",
     };
     for (const char* line : lines) {

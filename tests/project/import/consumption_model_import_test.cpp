@@ -41,9 +41,10 @@ std::string MonthlyYears(int first, int last, double value) {
 }
 
 TEST_F(ConsumptionModelImport, EmptyProjectTakesThePeriodOfTheFile) {
-    const std::string text = "1990\t2000\t2000\tmonthly\n"
-                             "W1\t150\t0\t0\t0\t60000\t0.2\t500\n" +
-                             MonthlyYears(1990, 2000, 2) + "\n";
+    const std::string text =
+        "1990\t2000\t2000\tmonthly\n"
+        "W1\t150\t0\t0\t0\t60000\t0.2\t500\n" +
+        MonthlyYears(1990, 2000, 2) + "\n";
     Project p;
     ASSERT_EQ(Import(p, text), "");
     EXPECT_EQ(p.startYear, 1990);
@@ -99,10 +100,10 @@ TEST_F(ConsumptionModelImport, ExistingProjectKeepsItsPeriodAndItsSitesByName) {
     p.AddSite("0012, North", "mine");
     p.sites[0].distanceToParallelBoundary = 4000;
     p.sites[0].boundaryCondition = BoundaryCondition::NoFlow;
-    const std::string text = "2000\t2001\t2001\tmonthly\n"
-                             "12\t30\t0\t0\t0\t0\t0\t0\n" +
-                             MonthlyYears(2000, 2001, 4) +
-                             "12\t30\t0\t0\t0\t0\t0\t0\n" + MonthlyYears(2000, 2001, 5);
+    const std::string text =
+        "2000\t2001\t2001\tmonthly\n"
+        "12\t30\t0\t0\t0\t0\t0\t0\n" +
+        MonthlyYears(2000, 2001, 4) + "12\t30\t0\t0\t0\t0\t0\t0\n" + MonthlyYears(2000, 2001, 5);
     ASSERT_EQ(Import(p, text), "");
     EXPECT_EQ(p.startYear, 1995);
     EXPECT_EQ(p.endYear, 2005);
@@ -167,9 +168,9 @@ TEST_F(ConsumptionModelImport, MessagesForFilesItCannotTake) {
         "This is not a valid import file.  It must start with the project header (start year, "
         "end year, historical end year)";
     Project p;
-    EXPECT_EQ(ImportConsumptionModel(p, folder.Path("missing.txt"), YearType::Calendar, false,
-                                     false),
-              "Unable to open project file " + folder.Path("missing.txt") + "\n");
+    EXPECT_EQ(
+        ImportConsumptionModel(p, folder.Path("missing.txt"), YearType::Calendar, false, false),
+        "Unable to open project file " + folder.Path("missing.txt") + "\n");
     EXPECT_EQ(Import(p, "1990\t2000\t2000\n"), header);
     EXPECT_EQ(Import(p, "90\t2000\t2000\tmonthly\n"), header);
     EXPECT_EQ(Import(p, "1990\t9999\t2000\tmonthly\n"), header);

@@ -64,17 +64,40 @@ TEST_F(TextImport, HeaderSetsThePeriodYearTypeScaleAndColumns) {
     const std::vector<Case> cases = {
         // Water-year labels: the start years are stored one lower.
         {"2001\t2005\t2001\t2005\tMonthly\tIrrigation\tTotal\t" + std::string(kHeaderComment),
-         YearType::Irrigation, 2000, 2005, 2000, 2005, TimeUnits::Months, {"Total"}},
-        {"2001\t2002\t2001\t2002\tmonthly\tUSGS\tA\t\tB", YearType::USGS, 2000, 2002, 2000, 2002,
-         TimeUnits::Months, {"A"}},
+         YearType::Irrigation,
+         2000,
+         2005,
+         2000,
+         2005,
+         TimeUnits::Months,
+         {"Total"}},
+        {"2001\t2002\t2001\t2002\tmonthly\tUSGS\tA\t\tB",
+         YearType::USGS,
+         2000,
+         2002,
+         2000,
+         2002,
+         TimeUnits::Months,
+         {"A"}},
         // Column labels are taken whole, however long.
         {"1990\t1992\t1990\t1992\tDaily\tCalendar\tUpper Basin Augmentation Plan\t Lower \t" +
              std::string(kHeaderComment),
-         YearType::Calendar, 1990, 1992, 1990, 1992, TimeUnits::Days,
+         YearType::Calendar,
+         1990,
+         1992,
+         1990,
+         1992,
+         TimeUnits::Days,
          {"Upper Basin Augmentation Plan", "Lower"}},
         // The short form: start, end, historical end and scale, Calendar.
-        {"1995\t1997\t1996\tMonthly\t" + std::string(kHeaderComment), YearType::Calendar, 1995,
-         1997, 1995, 1996, TimeUnits::Months, {}},
+        {"1995\t1997\t1996\tMonthly\t" + std::string(kHeaderComment),
+         YearType::Calendar,
+         1995,
+         1997,
+         1995,
+         1996,
+         TimeUnits::Months,
+         {}},
     };
     for (const Case& c : cases) {
         Project p;
@@ -134,16 +157,17 @@ TEST_F(TextImport, VolumesBecomeRatesAndWellsPumpWhateverTheSign) {
     };
     // A monthly acre-foot is about 7.43952 gpm, a daily one about 226.285.
     const Case cases[] = {
-        {"Monthly", "Well", 1, 7.43952},    {"Daily", "Well", 1, 226.285},
-        {"Monthly", "Well", -2, 14.8790},   {"Daily", "Well", -1, 226.285},
+        {"Monthly", "Well", 1, 7.43952},     {"Daily", "Well", 1, 226.285},
+        {"Monthly", "Well", -2, 14.8790},    {"Daily", "Well", -1, 226.285},
         {"Monthly", "Recharge", 1, 7.43952}, {"Monthly", "Recharge", -2, -14.8790},
     };
     for (const Case& c : cases) {
         const bool daily = std::string(c.scale) == "Daily";
         std::string text = "2001\t2001\t2001\t2001\t" + std::string(c.scale) + "\tCalendar\tT\t" +
                            kHeaderComment + "\n";
-        text += SiteLine("S", "", std::string("10\t") + c.type +
-                                      "\t0\t0\t1\t0.1\t100\t0\t0\t0\teffective sdf\t1");
+        text += SiteLine(
+            "S", "",
+            std::string("10\t") + c.type + "\t0\t0\t1\t0.1\t100\t0\t0\t0\teffective sdf\t1");
         char value[32];
         std::snprintf(value, sizeof value, "\t%g", c.written);
         if (daily) {
@@ -172,12 +196,11 @@ TEST_F(TextImport, VolumesBecomeRatesAndWellsPumpWhateverTheSign) {
 TEST_F(TextImport, ParameterLineFillsTheSite) {
     const std::string header =
         "2001\t2001\t2001\t2001\tMonthly\tCalendar\tA\tB\tC\t" + std::string(kHeaderComment) + "\n";
-    const std::string text =
-        header +
-        SiteLine("\"0012\"", "\"Ditch, upper\"",
-                 "35.5\tRecharge\t2000\t300\t80000\t0.15\t1500\t1\t-100\t250\t"
-                 "URF 3 0.5 0.3 0.2 2 0.9 0.1\t1\t0\t1") +
-        MonthlyLine(2001, 1);
+    const std::string text = header +
+                             SiteLine("\"0012\"", "\"Ditch, upper\"",
+                                      "35.5\tRecharge\t2000\t300\t80000\t0.15\t1500\t1\t-100\t250\t"
+                                      "URF 3 0.5 0.3 0.2 2 0.9 0.1\t1\t0\t1") +
+                             MonthlyLine(2001, 1);
     Project p;
     ASSERT_EQ(Import(p, text), "");
     ASSERT_EQ(p.sites.size(), 1u);
@@ -214,14 +237,15 @@ TEST_F(TextImport, BoundaryWordsAndOutputFlags) {
         {"Effective SDF\t1", BoundaryCondition::EffectiveSdf, {true, false}},
         // An unknown word leaves the default; "Partial Segments" and the
         // three fields after it are passed over.
-        {"stream\tPartial Segments\t7\t8\t9\t0\t1", BoundaryCondition::InfiniteAquifer,
+        {"stream\tPartial Segments\t7\t8\t9\t0\t1",
+         BoundaryCondition::InfiniteAquifer,
          {false, true}},
     };
     for (const Case& c : cases) {
-        const std::string text =
-            "2001\t2001\t2001\t2001\tMonthly\tCalendar\tA\tB\t" + std::string(kHeaderComment) +
-            "\n" + SiteLine("W", "", "1\tWell\t0\t0\t0\t0\t0\t0\t0\t0\t" + c.fields) +
-            MonthlyLine(2001, 0);
+        const std::string text = "2001\t2001\t2001\t2001\tMonthly\tCalendar\tA\tB\t" +
+                                 std::string(kHeaderComment) + "\n" +
+                                 SiteLine("W", "", "1\tWell\t0\t0\t0\t0\t0\t0\t0\t0\t" + c.fields) +
+                                 MonthlyLine(2001, 0);
         Project p;
         ASSERT_EQ(Import(p, text), "") << c.fields;
         EXPECT_EQ(p.sites[0].boundaryCondition, c.condition) << c.fields;
@@ -308,10 +332,10 @@ TEST_F(TextImport, DailyLinesTakeTheYearLabelOrTheCalendarYearOfTheirMonth) {
         ASSERT_EQ(Import(p, header + dailyYear(calendarYears)), "");
         EXPECT_TRUE(ui.messages.empty());
         const Site& w = p.sites[0];
-        EXPECT_NEAR(RateAt(p, w, 2001, 0, 0), DailyRate(1), 1e-3);    // 1 Nov 2000
-        EXPECT_NEAR(RateAt(p, w, 2001, 1, 30), DailyRate(2), 1e-3);   // 31 Dec 2000
-        EXPECT_NEAR(RateAt(p, w, 2001, 3, 27), DailyRate(4), 1e-3);   // 28 Feb 2001
-        EXPECT_NEAR(RateAt(p, w, 2001, 11, 30), DailyRate(12), 1e-3); // 31 Oct 2001
+        EXPECT_NEAR(RateAt(p, w, 2001, 0, 0), DailyRate(1), 1e-3);     // 1 Nov 2000
+        EXPECT_NEAR(RateAt(p, w, 2001, 1, 30), DailyRate(2), 1e-3);    // 31 Dec 2000
+        EXPECT_NEAR(RateAt(p, w, 2001, 3, 27), DailyRate(4), 1e-3);    // 28 Feb 2001
+        EXPECT_NEAR(RateAt(p, w, 2001, 11, 30), DailyRate(12), 1e-3);  // 31 Oct 2001
     }
 }
 
@@ -334,8 +358,8 @@ TEST_F(TextImport, LinesAroundTheSitesAndTheEndOfTheImport) {
     const std::string text =
         "2001\t2001\t2001\t2001\tMonthly\tCalendar\tA\t" + std::string(kHeaderComment) +
         "\n\n  \t\nDiversions/Recharge (ac-ft)\n" +
-        SiteLine("W", "", "1\tWell\t0\t0\t0\t0\t0\t0\t0\t0\tno flow\t1") +
-        "2001\t1\t2\t---\t4\n" + "\r\nDepletions/Accretions (ac-ft)\n" +
+        SiteLine("W", "", "1\tWell\t0\t0\t0\t0\t0\t0\t0\t0\tno flow\t1") + "2001\t1\t2\t---\t4\n" +
+        "\r\nDepletions/Accretions (ac-ft)\n" +
         SiteLine("W", "", "1\tWell\t0\t0\t0\t0\t0\t0\t0\t0\tno flow\t1") + MonthlyLine(2001, 9);
     Project p;
     ASSERT_EQ(Import(p, text), "");
@@ -363,9 +387,9 @@ TEST_F(TextImport, MessagesForFilesItCannotTake) {
     EXPECT_TRUE(ui.questions.empty());
 
     // Years that make no period of record, or one too long to hold.
-    for (const char* header : {"2005\t2001\t2005\t2005\tMonthly\tCalendar",
-                               "2001\t2005\t2003\t2002\tMonthly\tCalendar",
-                               "1901\t9999\t1901\t9999\tMonthly\tCalendar"}) {
+    for (const char* header :
+         {"2005\t2001\t2005\t2005\tMonthly\tCalendar", "2001\t2005\t2003\t2002\tMonthly\tCalendar",
+          "1901\t9999\t1901\t9999\tMonthly\tCalendar"}) {
         Project q;
         const std::string answer = Import(q, std::string(header) + "\n");
         EXPECT_NE(answer.find("gives no valid period of record"), std::string::npos) << header;
@@ -397,10 +421,10 @@ TEST_F(TextImport, DataOnlyFileAddsDataToTheSitesOfAProjectByName) {
     p.AddSite("Pond", "recharge");
     p.sites[1].SetPumpingType(PumpingType::Recharge);
     const std::string text =
-        "12\t2001\t1\t2\t3\n"     // the first group of "0012, North"
+        "12\t2001\t1\t2\t3\n"       // the first group of "0012, North"
         "\"Pond\"\t2002\t-4\t-5\n"  // recharge keeps its sign
         "New one\t2000\t6\n"
-        "Pond\t1990\t7\n";  // a year outside the project holds nothing
+        "Pond\t1990\t7\n";    // a year outside the project holds nothing
     ui.choiceAnswers = {-1};  // the year type is asked; Cancel keeps it
     ASSERT_EQ(Import(p, text), "");
     EXPECT_EQ(ui.questions, std::vector<std::string>{"Year Type:"});
@@ -482,8 +506,8 @@ std::string ExchangeText(const Project& p) {
         const bool well = s.pumpingType == PumpingType::Irrigation;
         text += s.name + "\t" + s.description + "\t" + Number(s.effectiveSdf) + "\t" +
                 (well ? "Well" : "Recharge") + "\t" + Number(s.distanceToParallelBoundary) + "\t" +
-                Number(s.distanceToPerpendicularBoundary) + "\t" + Number(s.transmissivity) +
-                "\t" + Number(s.specificYield) + "\t" + Number(s.distanceToStream) + "\t" +
+                Number(s.distanceToPerpendicularBoundary) + "\t" + Number(s.transmissivity) + "\t" +
+                Number(s.specificYield) + "\t" + Number(s.distanceToStream) + "\t" +
                 (s.useStreamSegment ? "1" : "0") + "\t" + Number(s.segmentStart) + "\t" +
                 Number(s.segmentEnd) + "\t" + BoundaryWord(s);
         for (bool flag : s.showInOutput)
@@ -494,8 +518,8 @@ std::string ExchangeText(const Project& p) {
             if (!daily) {
                 text += std::to_string(label);
                 for (int m = 0; m < 12; ++m) {
-                    const double volume = s.pumpingRecords.GetValue(yt, ValueKind::Month,
-                                                                    PumpingRecTD::kVolume, label, m);
+                    const double volume = s.pumpingRecords.GetValue(
+                        yt, ValueKind::Month, PumpingRecTD::kVolume, label, m);
                     text += "\t" + Number(sign * volume);
                 }
                 text += "\r\n";
@@ -605,8 +629,7 @@ void ExpectSameSites(const Project& a, const Project& b) {
         ASSERT_EQ(type, y.pumpingRecords.GetTimeType(PumpingRecTD::kQ));
         for (int year = 0; year < x.pumpingRecords.YearCount(); ++year) {
             for (int i = 0; i < x.pumpingRecords.ValueCount(PumpingRecTD::kQ, year); ++i) {
-                const double want =
-                    x.pumpingRecords.GetValueByPosition(PumpingRecTD::kQ, year, i);
+                const double want = x.pumpingRecords.GetValueByPosition(PumpingRecTD::kQ, year, i);
                 const double got = y.pumpingRecords.GetValueByPosition(PumpingRecTD::kQ, year, i);
                 ASSERT_NEAR(got, want, 1e-5 * std::fabs(want) + 1e-9)
                     << "year " << year << " position " << i;

@@ -1,0 +1,102 @@
+#include "project/import/add_to_project.h"
+
+#include <fstream>
+
+#include "common/user_interface.h"
+#include "project/import/find_site.h"
+#include "project/import/merge_period.h"
+#include "project/import/merge_site.h"
+#include "project/import/set_year_type.h"
+#include "project/import/text_fields.h"
+#include "project/project_file_reader.h"
+#include "timeseries/unit_constants.h"
+
+namespace ruvola {
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool IsHeaderYear(const std::string& field) {
+    return field.size() == 4 && IsDigits(field) && std::stoi(field) > 1900;
+}
+
+// Whether a text file starts with the header of a full project file: the
+// three years and more than the four fields of a consumptive-use model
+// header.
+bool HasProjectHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    ReadImportLine(in, line);
+    const std::vector<std::string> fields = SplitTabs(line);
+    return fields.size() > 4 && IsHeaderYear(fields[0]) && IsHeaderYear(fields[1]) &&
+           IsHeaderYear(fields[2]);
+}
+
+// The months of the first stored year before the first water year carry no
+// imported data: they must not overwrite the open project's values.
+void BlankBeforeFirstWaterYear(Project& imported) {
+    int lastOutside = 0;
+    if (imported.viewYearMode == YearType::Irrigation) {
+        lastOutside = 9;
+    } else if (imported.viewYearMode == YearType::USGS) {
+        lastOutside = 8;
+    } else {
+        return;
+    }
+    for (Site& site : imported.sites) {
+        PumpingRecTD& records = site.pumpingRecords;
+        const int first = records.FirstYear();
+        try {
+            records.FillRange(PumpingRecTD::kQ, kMissingValue, first, 0, first, lastOutside);
+            records.FillRange(PumpingRecTD::kDelt, 1.0, first, 0, first, lastOutside);
+        } catch (const GenericError&) {
+            // A series without a calendar scale has no months.
+        }
+    }
+}
+
+}  // namespace
+
+bool AddToProject(Project& project, const std::string& path) {
+    if (EndsWith(path, "txt") && !HasProjectHeader(path)) {
+        if (project.startYear == 0) {
+            Ui().ShowMessage("Error: this dataset can only be imported into an existing project.");
+            return false;
+        }
+        const std::string answer = ReadProject(project, path, true, true, false);
+        if (!answer.empty()) Ui().ShowMessage(answer);
+        return true;
+    }
+
+    Project imported;
+    std::string answer;
+    try {
+        answer = ReadProject(imported, path, true, true, false);
+    } catch (const GenericError&) {
+        // What was read before the series refused a value is merged.
+    }
+    if (!answer.empty()) {
+        Ui().ShowMessage(answer);
+        return false;
+    }
+    if (imported.displayMode == DisplayMode::Original) {
+        Ui().ShowMessage("Can't import Dravlin (original) mode datasaets.");
+        return false;
+    }
+    BlankBeforeFirstWaterYear(imported);
+    SetYearType(imported, project.viewYearMode);
+    OfferPeriodExpansion(project, imported);
+    AlignTimeUnits(imported, project);
+    for (const Site& site : imported.sites) {
+        int index = FindSiteByName(project, site.name);
+        if (index < 0) index = project.AddSite(site.name, site.description);
+        MergeSite(project.sites[static_cast<size_t>(index)], site);
+    }
+    return true;
+}
+
+}  // namespace ruvola
