@@ -67,7 +67,12 @@ std::string ImportConsumptionModel(Project& project, const std::string& path, Ye
         return kBadHeader;
     }
 
-    if (project.endYear <= 0) {
+    // A project whose years make no period a Modified project can hold (an
+    // Original-mode project's leftover years) takes the file's period too.
+    const bool hasPeriod = project.endYear > 0 && project.startYear > 1000 &&
+                           project.endYear >= project.startYear &&
+                           project.endYear - project.startYear < kMaxPeriodYears;
+    if (!hasPeriod) {
         project.endYear = fileEnd;
         project.startYear = fileStart;
         project.SetTimeUnits(monthly ? TimeUnits::Months : TimeUnits::Days);
@@ -137,10 +142,8 @@ std::string ImportConsumptionModel(Project& project, const std::string& path, Ye
             }
         }
         const int projectYears = project.endYear - project.startYear + 1;
-        if (projectYears > 0 && projectYears <= kMaxPeriodYears) {
-            site.pumpingRecords.SetYears(projectYears, project.startYear);
-            site.recordMeta.SetYears(projectYears, project.startYear);
-        }
+        site.pumpingRecords.SetYears(projectYears, project.startYear);
+        site.recordMeta.SetYears(projectYears, project.startYear);
 
         for (int y = 0; y < fileYears; ++y) {
             std::string data;

@@ -73,6 +73,18 @@ TEST_F(ConsumptionModelImport, EmptyProjectTakesThePeriodOfTheFile) {
                   "Sites in import list that were not matched in original project: \r\nW1\r\n"});
 }
 
+TEST_F(ConsumptionModelImport, ProjectWithoutAUsablePeriodTakesTheFilesPeriod) {
+    // An Original-mode project may carry an end year without a period.
+    Project p;
+    p.endYear = 2000;
+    const std::string text = "1990\t1991\t1991\tmonthly\nW\t1\t0\n" + MonthlyYears(1990, 1991, 1);
+    ASSERT_EQ(Import(p, text), "");
+    EXPECT_EQ(p.startYear, 1990);
+    EXPECT_EQ(p.endYear, 1991);
+    EXPECT_EQ(p.displayMode, DisplayMode::Modified);
+    EXPECT_EQ(p.sites[0].pumpingRecords.YearCount(), 2);
+}
+
 TEST_F(ConsumptionModelImport, NewSitesGetTheBoundaryTheirParametersSuggest) {
     struct Case {
         const char* parameters;  // SDF, type, W, B, T, S, X
