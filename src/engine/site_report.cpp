@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
+#include "engine/report_number.h"
 #include "timeseries/pumping_rec_td.h"
 
 namespace ruvola {
@@ -23,51 +27,70 @@ const char* TimeUnitLabel(TimeUnits units) {
 }
 
 std::string ReportNumber(double value) {
-    // to_chars in general notation is printf's %g without the locale: a stream
-    // or the C library would take the decimal separator from the user's.
-    char buffer[64];
-    const std::to_chars_result r =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 16);
-    return std::string(buffer, r.ptr);
+    char buffer[kReportNumberRoom];
+    return std::string(buffer, WriteReportNumber(buffer, value));
 }
+
+namespace {
+
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// The most a row can take: the row number and five numbers after " \t ", or
+// four numbers after a tab, and the line end.
+constexpr std::size_t kScheduleRowRoom = 20 + 5 * (3 + kReportNumberMaxLength) + 1;
+constexpr std::size_t kDepletionRowRoom = 4 * (kReportNumberMaxLength + 1);
+
+}  // namespace
 
 std::string SiteReport(const Site& site) {
     const std::string u = TimeUnitLabel(site.timeUnits);
     const std::string& v = site.volumeUnits;
-    std::string text;
-    text += "Pumping Schedule\n";
-    text += "Pumping Period \t Q (GPM) \t Length " + u + " Cum. Time " + u +
-            " Vol. Pumped This Period (" + v + ") Cum. Vol Pumped (" + v + ")\n";
+    const std::string scheduleHeader = "Pumping Schedule\nPumping Period \t Q (GPM) \t Length " +
+                                       u + " Cum. Time " + u + " Vol. Pumped This Period (" + v +
+                                       ") Cum. Vol Pumped (" + v + ")\n";
+    const std::string depletionHeader = "Stream Depletion\nTime " + u + " \t " +
+                                        "Dep. Rate (GPM) \t Vol. of Dep. (" + v + ") \t " +
+                                        "Vol. of Dep. This Step (" + v + ")\n";
 
     const long long stored = site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ);
     const long long rows = site.cycleCount > 0 ? stored * site.cycleCount : 0;
+    const std::size_t room = scheduleHeader.size() + depletionHeader.size() +
+                             static_cast<std::size_t>(rows) * kScheduleRowRoom +
+                             site.depletion.size() * kDepletionRowRoom + kReportNumberRoom;
+    // A daily site over decades takes megabytes: the text is put together in
+    // a buffer kept by the thread, and copied out once at its final length.
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < room) buffer.resize(room);
+
+    char* p = Put(buffer.data(), scheduleHeader);
     const PumpingScheduleStep none;
     for (long long k = 1; k <= rows; ++k) {
         const std::size_t index = static_cast<std::size_t>(k - 1);
         const PumpingScheduleStep& s = index < site.schedule.size() ? site.schedule[index] : none;
-        text += std::to_string(k);
+        p = std::to_chars(p, p + 20, k).ptr;
         for (const double x :
              {s.q, s.length, s.cumulativeTime, s.volumePumped, s.cumulativeVolumePumped}) {
-            text += " \t ";
-            text += ReportNumber(x);
+            p = Put(p, " \t ");
+            p = WriteReportNumber(p, x);
         }
-        text += '\n';
+        *p++ = '\n';
     }
 
-    text += "Stream Depletion\n";
-    text += "Time " + u + " \t " + "Dep. Rate (GPM) \t Vol. of Dep. (" + v + ") \t " +
-            "Vol. of Dep. This Step (" + v + ")\n";
+    p = Put(p, depletionHeader);
     for (const DepletionStep& row : site.depletion) {
-        text += ReportNumber(row.time);
-        text += '\t';
-        text += ReportNumber(row.rate);
-        text += '\t';
-        text += ReportNumber(row.volume);
-        text += '\t';
-        text += ReportNumber(row.volumeThisStep);
-        text += '\n';
+        p = WriteReportNumber(p, row.time);
+        *p++ = '\t';
+        p = WriteReportNumber(p, row.rate);
+        *p++ = '\t';
+        p = WriteReportNumber(p, row.volume);
+        *p++ = '\t';
+        p = WriteReportNumber(p, row.volumeThisStep);
+        *p++ = '\n';
     }
-    return text;
+    return std::string(buffer.data(), p);
 }
 
 void WriteSiteReport(const Site& site, std::ostream& out) {
