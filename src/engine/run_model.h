@@ -6,6 +6,7 @@
 
 #include "engine/erfc_pair.h"
 #include "engine/superposition.h"
+#include "engine/superposition_fast.h"
 #include "project/project.h"
 
 // The model run over a whole project: the run window, the preparation of
@@ -31,7 +32,7 @@ struct RunModelOptions {
     // Where the progress lines go.
     std::ostream* progress = &std::cout;
     // The superposition step of the analytic boundary conditions.
-    Superposition superpose = &SuperposeDirect;
+    Superposition superpose = &SuperposeFast;
     // The name a progress line gives the site at `index` of the prepared
     // list; empty means the site's own name.
     std::function<std::string(const Site& site, int index)> progressName;
@@ -62,7 +63,7 @@ struct ModelSiteSettings {
     int runStartYear = 0;  // the run window, calendar storage years
     int runEndYear = 0;
     ErfcPair kernel = &SeriesErfcPair;
-    Superposition superpose = &SuperposeDirect;
+    Superposition superpose = &SuperposeFast;
 };
 
 // Prepares the project for computing (every step before the first site is

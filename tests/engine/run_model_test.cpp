@@ -15,6 +15,7 @@
 #include "engine/run_site.h"
 #include "engine/site_fixtures.h"
 #include "engine/site_report.h"
+#include "engine/superposition_fast.h"
 #include "timeseries/calendar.h"
 #include "timeseries/unit_constants.h"
 
@@ -297,7 +298,7 @@ TEST(RunModel, OriginalScheduleRunsAsItsOwnSiteComputation) {
     site.showInOutput = {true};
     test::MakeInfinite(site);
     Site expected = site;
-    RunSite(expected, true, &SeriesErfcPair, DisplayMode::Original);
+    RunSite(expected, true, &SeriesErfcPair, DisplayMode::Original, &SuperposeFast);
 
     ASSERT_EQ(RunQuiet(project), "");
     EXPECT_EQ(FileText(folder.Path("o.dso")), SiteReport(expected));
