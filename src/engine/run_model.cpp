@@ -1,16 +1,24 @@
 #include "engine/run_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <ctime>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "common/user_interface.h"
 #include "engine/change_period.h"
 #include "engine/item_values.h"
 #include "engine/model_output_writer.h"
 #include "engine/result_scale.h"
 #include "engine/run_site.h"
 #include "engine/run_window.h"
+#include "engine/site_report.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {
@@ -207,6 +215,160 @@ void ComputeModelSite(const ModelSiteSettings& settings, Site& site) {
     if (switched) RestoreRecords(site, std::move(kept));
 }
 
+namespace {
+
+// How long a site takes to compute, roughly, so that the slowest start
+// first and no processor is left alone with one of them at the end: in
+// proportion to the steps, several times more for the image wells of an
+// alluvial aquifer and more again for a stream segment.
+double EstimatedCost(const Site& site) {
+    const double steps =
+        static_cast<double>(site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ)) + 1;
+    if (site.boundaryCondition == BoundaryCondition::Urf) return steps;
+    const bool alluvial = site.boundaryCondition == BoundaryCondition::AlluvialAquifer;
+    if (site.useStreamSegment) return steps * (alluvial ? 20 : 2);
+    return steps * (alluvial ? 4 : 1);
+}
+
+unsigned ThreadCount(int requested, std::size_t sites) {
+    unsigned threads = requested > 0 ? static_cast<unsigned>(requested)
+                                     : std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::size_t>(threads, sites));
+}
+
+// What a worker hands over for one site.
+struct ComputedSite {
+    std::string block;                  // the site's report block
+    long long seconds = 0;              // whole seconds of its computation
+    std::vector<std::string> messages;  // shown while it was computed, in order
+    std::exception_ptr error;           // what stopped its computation
+    bool skipped = false;               // not computed: a site before it failed
+};
+
+// While sites are computed on worker threads, the messages they show are
+// kept with the site and shown by the run in site order, where a sequential
+// run would have shown them. Questions (none is asked while computing) go
+// straight to the interface, one at a time.
+class DeferringUi : public UserInterface {
+  public:
+    explicit DeferringUi(UserInterface& target) : target_(target) {}
+
+    // The messages of the site the calling thread computes; null outside.
+    static thread_local std::vector<std::string>* siteMessages;
+
+    void ShowMessage(const std::string& text) override {
+        if (siteMessages != nullptr) {
+            siteMessages->push_back(text);
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        target_.ShowMessage(text);
+    }
+    Answer AskYesNo(const std::string& text, bool withCancel) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return target_.AskYesNo(text, withCancel);
+    }
+    int AskChoice(const std::string& title, const std::string& prompt,
+                  const std::vector<std::string>& choices, int defaultChoice) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return target_.AskChoice(title, prompt, choices, defaultChoice);
+    }
+
+  private:
+    UserInterface& target_;
+    std::mutex mutex_;
+};
+
+thread_local std::vector<std::string>* DeferringUi::siteMessages = nullptr;
+
+long long ElapsedSeconds(std::time_t started, std::time_t ended) {
+    return static_cast<long long>(std::difftime(ended, started));
+}
+
+// Computes the sites on `threadCount` worker threads, slowest first, and
+// hands their blocks to `emit` in site order as soon as each site and all
+// before it are done. A site whose computation threw stops the run at that
+// site, as a sequential run stops there: the sites before it are emitted, the
+// exception is rethrown, and sites after it are no longer started.
+class ParallelSites {
+  public:
+    ParallelSites(const ModelSiteSettings& settings, std::vector<Site>& sites)
+        : settings_(settings), sites_(sites), results_(sites.size()), done_(sites.size(), 0) {
+        order_.resize(sites.size());
+        for (std::size_t k = 0; k < order_.size(); ++k)
+            order_[k] = k;
+        std::vector<double> cost(sites.size());
+        for (std::size_t k = 0; k < sites.size(); ++k)
+            cost[k] = EstimatedCost(sites[k]);
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+    }
+
+    void Start(unsigned threadCount) {
+        for (unsigned t = 0; t < threadCount; ++t)
+            workers_.emplace_back([this] { Work(); });
+    }
+
+    // Waits for site k and takes its result.
+    ComputedSite Take(std::size_t k) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [&] { return done_[k] != 0; });
+        return std::move(results_[k]);
+    }
+
+    ~ParallelSites() {
+        // An early return of the caller leaves the remaining sites undone.
+        firstFailure_.store(0);
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+
+  private:
+    void Work() {
+        for (;;) {
+            const std::size_t next = next_.fetch_add(1);
+            if (next >= order_.size()) return;
+            const std::size_t k = order_[next];
+            ComputedSite& result = results_[k];
+            if (k > firstFailure_.load()) {
+                result.skipped = true;
+            } else {
+                DeferringUi::siteMessages = &result.messages;
+                try {
+                    const std::time_t started = std::time(nullptr);
+                    ComputeModelSite(settings_, sites_[k]);
+                    result.seconds = ElapsedSeconds(started, std::time(nullptr));
+                    result.block = SiteReport(sites_[k]);
+                } catch (...) {
+                    result.error = std::current_exception();
+                    std::size_t failure = firstFailure_.load();
+                    while (k < failure && !firstFailure_.compare_exchange_weak(failure, k)) {
+                    }
+                }
+                DeferringUi::siteMessages = nullptr;
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                done_[k] = 1;
+            }
+            ready_.notify_all();
+        }
+    }
+
+    const ModelSiteSettings& settings_;
+    std::vector<Site>& sites_;
+    std::vector<std::size_t> order_;
+    std::vector<ComputedSite> results_;
+    std::vector<char> done_;  // guarded by mutex_
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> firstFailure_{std::numeric_limits<std::size_t>::max()};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
 std::string RunModel(Project& project, const RunModelOptions& options) {
     ModelOutputWriter writer(project.name);
     if (!writer.IsOpen()) return writer.OpenMessage();
@@ -216,16 +378,43 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
 
     const ModelSiteSettings settings = ModelSiteSettingsOf(project, options.superpose);
     std::ostream& progress = *options.progress;
-    for (std::size_t k = 0; k < project.sites.size(); ++k) {
-        Site& site = project.sites[k];
-        const std::string name =
-            options.progressName ? options.progressName(site, static_cast<int>(k)) : site.name;
-        progress << ProcessingText(name) << std::flush;
-        const std::time_t started = std::time(nullptr);
-        ComputeModelSite(settings, site);
-        const std::time_t ended = std::time(nullptr);
-        progress << DoneText(static_cast<long long>(std::difftime(ended, started))) << std::flush;
-        writer.Append(site);
+    std::vector<Site>& sites = project.sites;
+    auto nameOf = [&](std::size_t k) {
+        return options.progressName ? options.progressName(sites[k], static_cast<int>(k))
+                                    : sites[k].name;
+    };
+
+    const unsigned threads = ThreadCount(options.threads, sites.size());
+    if (threads <= 1) {
+        for (std::size_t k = 0; k < sites.size(); ++k) {
+            progress << ProcessingText(nameOf(k)) << std::flush;
+            const std::time_t started = std::time(nullptr);
+            ComputeModelSite(settings, sites[k]);
+            progress << DoneText(ElapsedSeconds(started, std::time(nullptr))) << std::flush;
+            writer.Append(sites[k]);
+        }
+        return writer.Commit();
+    }
+
+    // The same lines and blocks in the same order as above: each site's
+    // "Processing" text goes out when the sites before it are written, its
+    // messages and "done" text once it is computed as well.
+    std::vector<std::string> names(sites.size());
+    for (std::size_t k = 0; k < sites.size(); ++k)
+        names[k] = nameOf(k);
+    UserInterface& ui = Ui();
+    DeferringUi deferring(ui);
+    const ScopedUserInterface scope(deferring);
+    ParallelSites parallel(settings, sites);
+    parallel.Start(threads);
+    for (std::size_t k = 0; k < sites.size(); ++k) {
+        progress << ProcessingText(names[k]) << std::flush;
+        ComputedSite site = parallel.Take(k);
+        for (const std::string& message : site.messages)
+            ui.ShowMessage(message);
+        if (site.error) std::rethrow_exception(site.error);
+        progress << DoneText(site.seconds) << std::flush;
+        writer.AppendBlock(site.block);
     }
     return writer.Commit();
 }

@@ -34,11 +34,21 @@ struct RunModelOptions {
     // The superposition step of the analytic boundary conditions.
     Superposition superpose = &SuperposeFast;
     // The name a progress line gives the site at `index` of the prepared
-    // list; empty means the site's own name.
+    // list; empty means the site's own name. Called on the calling thread,
+    // for every site in order, before any site is computed.
     std::function<std::string(const Site& site, int index)> progressName;
+    // How many sites are computed at once: 0 means one per processor, 1
+    // computes them one after the other on the calling thread. Whatever the
+    // number, the model output file, the progress lines and the messages
+    // shown are those of the run one site after the other.
+    int threads = 0;
 };
 
-// Runs the model and writes the model output file. Returns the empty text on
+// Runs the model and writes the model output file. Sites are computed on
+// worker threads (see RunModelOptions::threads), the slowest first; each
+// site's progress line is completed, and its block written, as soon as it and
+// every site before it are done. Messages that a computation shows are held
+// back and shown between that site's "Processing" and "done" texts. Returns the empty text on
 // success, otherwise the message:
 //   "Unable to open output save file NAME.dso\n" when the file cannot be
 //     created (nothing else happens);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <set>
 #include <sstream>
@@ -283,6 +285,181 @@ TEST(RunModel, DailySiteWithOnlyAMonthlyResponseRunsMonthlyAndIsSharedOverTheDay
             EXPECT_EQ(d.schedule[day].q, m.schedule[month].q);
         }
         EXPECT_NEAR(d.depletion[day - 1].volume, m.depletion[month].volume, 1e-9);
+    }
+}
+
+// A daily project with a site of every kind: each boundary condition, stream
+// segments, a unit response function, a blocked aquifer, wells and recharge
+// sites, one hidden site. Pumping starts in the second year at different
+// days, pauses in winter and stops for good before the end, so every site
+// has stretches of exactly zero depletion before it starts.
+Project EveryKindProject(const std::string& name) {
+    Project project = ModifiedProject(name, TimeUnits::Days, 2000, 2002);
+    struct Kind {
+        const char* name;
+        BoundaryCondition condition;
+        bool segment;
+        bool recharge;
+    };
+    const Kind kinds[] = {
+        {"Infinite", BoundaryCondition::InfiniteAquifer, false, false},
+        {"Alluvial", BoundaryCondition::AlluvialAquifer, false, false},
+        {"No flow", BoundaryCondition::NoFlow, false, false},
+        {"Effective SDF", BoundaryCondition::EffectiveSdf, false, false},
+        {"Unit response", BoundaryCondition::Urf, false, false},
+        {"Infinite segment", BoundaryCondition::InfiniteAquifer, true, false},
+        {"No flow segment", BoundaryCondition::NoFlow, true, false},
+        {"Alluvial segment", BoundaryCondition::AlluvialAquifer, true, false},
+        {"Hidden", BoundaryCondition::InfiniteAquifer, false, false},
+        {"Blocked", BoundaryCondition::InfiniteAquifer, false, false},
+        {"Recharge pond", BoundaryCondition::NoFlow, false, true},
+        {"Recharge ditch", BoundaryCondition::AlluvialAquifer, false, true},
+    };
+    int k = 0;
+    for (const Kind& kind : kinds) {
+        const int start = 366 + 17 * k;
+        const int stop = 366 + 365 + 100 - 7 * k;
+        auto rate = [=](int i) {
+            const int day = i % 365;
+            const bool on = i >= start && i < stop && (day < 60 || day > 120);
+            return on ? 150.0 + 40.0 * ((i * 7 + k) % 11) : 0.0;
+        };
+        Site& site = AddRecordSite(project, kind.name,
+                                   kind.recharge ? PumpingType::Recharge : PumpingType::Irrigation,
+                                   30 + 15 * k, rate);
+        site.boundaryCondition = kind.condition;
+        site.transmissivity = 40000 + 5000 * k;
+        site.specificYield = 0.2;
+        site.distanceToStream = 800 + 150 * k;
+        site.distanceToParallelBoundary = 4000 + 200 * k;
+        site.distanceToPerpendicularBoundary = 2500;
+        if (kind.segment) {
+            site.useStreamSegment = true;
+            site.segmentStart =
+                kind.condition == BoundaryCondition::AlluvialAquifer ? -99999 : -700;
+            site.segmentEnd = 1200;
+        }
+        if (kind.condition == BoundaryCondition::Urf) {
+            for (int j = 0; j < 200; ++j)
+                site.dailyUrf.push_back(0.9 / 200 * (j < 20 ? j / 20.0 : 1.0));
+        }
+        if (std::string(kind.name) == "Blocked") site.transmissivity = 0;
+        if (std::string(kind.name) == "Hidden") site.showInOutput = {false};
+        ++k;
+    }
+    return project;
+}
+
+// Progress lines with the elapsed seconds taken out: a site may straddle a
+// clock second in one run and not in another.
+std::string WithoutSeconds(const std::string& progress) {
+    std::string text;
+    std::istringstream lines(progress);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(" done in ");
+        text += (at == std::string::npos ? line : line.substr(0, at) + " done") + "\n";
+    }
+    return text;
+}
+
+TEST(RunModel, ParallelRunWritesWhatTheSequentialRunWrites) {
+    ScratchFolder folder;
+    struct Run {
+        int threads;
+        std::string dso;
+        std::string progress;
+    };
+    Run runs[] = {{1, "", ""}, {3, "", ""}, {0, "", ""}};
+    for (Run& run : runs) {
+        Project project = EveryKindProject(folder.Path("p" + std::to_string(run.threads)));
+        std::ostringstream lines;
+        RunModelOptions options;
+        options.progress = &lines;
+        options.threads = run.threads;
+        ASSERT_EQ(RunModel(project, options), "");
+        run.dso = FileText(project.name + ".dso");
+        run.progress = lines.str();
+    }
+    EXPECT_THAT(runs[0].progress, testing::StartsWith("Processing Infinite... done in 0 seconds\n"
+                                                      "Processing Alluvial... done in "));
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.threads);
+        EXPECT_TRUE(run.dso == runs[0].dso);  // not printed: megabytes
+        EXPECT_EQ(WithoutSeconds(run.progress), WithoutSeconds(runs[0].progress));
+    }
+}
+
+// The depletion rows of every block of a model output file: per block, the
+// columns time, rate, volume and volume this step.
+std::vector<std::vector<std::vector<double>>> DepletionColumns(const std::string& dso) {
+    std::vector<std::vector<std::vector<double>>> blocks;
+    std::istringstream in(dso);
+    std::string line;
+    bool rows = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("Pumping Schedule", 0) == 0) {
+            rows = false;
+        } else if (line.rfind("Time ", 0) == 0) {
+            rows = true;
+            blocks.emplace_back(4);
+        } else if (rows) {
+            std::istringstream fields(line);
+            for (std::vector<double>& column : blocks.back()) {
+                double value = 0;
+                fields >> value;
+                column.push_back(value);
+            }
+        }
+    }
+    return blocks;
+}
+
+TEST(RunModel, FastRunMatchesTheDirectSuperpositionForEveryKindOfSite) {
+    ScratchFolder folder;
+    std::string dso[2];
+    std::vector<std::string> names;
+    for (int fast = 0; fast < 2; ++fast) {
+        Project project = EveryKindProject(folder.Path(fast ? "fast" : "direct"));
+        RunModelOptions options;
+        std::ostringstream lines;
+        options.progress = &lines;
+        options.superpose = fast ? &SuperposeFast : &SuperposeDirect;
+        ASSERT_EQ(RunModel(project, options), "");
+        dso[fast] = FileText(project.name + ".dso");
+        names.clear();
+        for (const Site& site : project.sites)
+            names.push_back(site.name);
+    }
+    EXPECT_NE(dso[0], dso[1]);  // both paths ran: they round differently
+    const auto direct = DepletionColumns(dso[0]);
+    const auto fast = DepletionColumns(dso[1]);
+    ASSERT_EQ(direct.size(), 11u);
+    ASSERT_EQ(fast.size(), direct.size());
+    for (std::size_t b = 0; b < direct.size(); ++b) {
+        SCOPED_TRACE(names[b]);
+        for (std::size_t c = 0; c < 4; ++c) {
+            const std::vector<double>& d = direct[b][c];
+            const std::vector<double>& f = fast[b][c];
+            ASSERT_EQ(d.size(), 1096u);
+            ASSERT_EQ(f.size(), d.size());
+            double largest = 0;
+            for (const double v : d)
+                largest = std::max(largest, std::abs(v));
+            int zeros = 0;
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "column " << c << " row " << i);
+                ASSERT_LE(std::abs(f[i] - d[i]), 1e-9 * largest) << f[i] << " vs " << d[i];
+                if (d[i] == 0) {
+                    ASSERT_EQ(f[i], 0.0);
+                    ++zeros;
+                }
+            }
+            // The year before pumping starts is exactly zero in both.
+            if (c > 0) {
+                EXPECT_GE(zeros, 366);
+            }
+        }
     }
 }
 
