@@ -46,6 +46,14 @@ bool ReadRestOfLine(std::istream& in, std::string& line, int maxLength = kMaxTex
 // stream is not good, and a very large number when it cannot seek.
 std::int64_t RemainingBytes(std::istream& in);
 
+// Formatted extraction of one number, `in >> value`, in the "C" locale: white
+// space skipped, a sign, digits (and for a real a decimal point and an
+// exponent after a digit) gathered, the same stream state and value on
+// success and on failure. Project files hold millions of numbers; these skip
+// the locale machinery that the stream goes through for each one.
+bool ExtractInt(std::istream& in, int& value);
+bool ExtractReal(std::istream& in, double& value);
+
 // Reads a count: an integer that is not negative and not larger than the
 // rest of the input could hold (every entry takes at least one byte). False
 // otherwise, so a damaged count never turns into a huge allocation.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "common/user_interface.h"
 #include "project/custom_output_file.h"
@@ -34,28 +35,28 @@ struct KeyFailure {
     const char* key;
 };
 
-// Writes the values of one item of a series in flat order: year by year,
-// position by position.
+// Writes the values of one stored item of a series in flat order: year by
+// year, position by position (a record's value goes where SetValueByPosition
+// would put it, without looking the item up again for each one).
 class FlatCursor {
   public:
-    FlatCursor(TimeData& series, int item) : series_(series), item_(item) {}
+    FlatCursor(TimeData& series, int item) : item_(series.Item(item)) {}
 
     void Put(double value) {
-        const auto& years = series_.Item(item_).years;
+        const auto& years = item_.years;
         while (year_ < static_cast<int>(years.size()) &&
                position_ >= static_cast<int>(years[static_cast<size_t>(year_)].size())) {
             ++year_;
             position_ = 0;
         }
-        // Past the last value this raises DataError; callers check the
+        // Past the last value this raises an error; callers check the
         // capacity first.
-        series_.SetValueByPosition(item_, year_, position_, value);
+        item_.WriteRaw(year_, position_, value);
         ++position_;
     }
 
   private:
-    TimeData& series_;
-    int item_;
+    TimeDataItem& item_;
     int year_ = 0;
     int position_ = 0;
 };
@@ -89,7 +90,7 @@ class ProjectFileReader {
 
     // Each reads one "key=value" line into `value` or throws KeyFailure.
     void Int(const char* key, int& value) {
-        if (!ReadKey(in_, key) || !(in_ >> value)) throw KeyFailure{key};
+        if (!ReadKey(in_, key) || !ExtractInt(in_, value)) throw KeyFailure{key};
     }
     void Flag(const char* key, bool& value) {
         int n = 0;
@@ -101,7 +102,7 @@ class ProjectFileReader {
         if (!ReadKey(in_, key) || !(in_ >> value)) throw KeyFailure{key};
     }
     void Real(const char* key, double& value) {
-        if (!ReadKey(in_, key) || !(in_ >> value)) throw KeyFailure{key};
+        if (!ReadKey(in_, key) || !ExtractReal(in_, value)) throw KeyFailure{key};
     }
     void Text(const char* key, std::string& value) {
         if (!ReadKey(in_, key) || !ReadRestOfLine(in_, value)) throw KeyFailure{key};
@@ -117,7 +118,7 @@ class ProjectFileReader {
         if (!ReadKey(in_, key) || !ReadCount(in_, n)) throw KeyFailure{key};
         std::vector<int> read(static_cast<size_t>(n));
         for (int& year : read) {
-            if (!(in_ >> year)) throw KeyFailure{key};
+            if (!ExtractInt(in_, year)) throw KeyFailure{key};
         }
         years = std::move(read);
     }
@@ -177,10 +178,10 @@ void ProjectFileReader::Header() {
     }
     if (Since(1.9f)) {
         Int("run start", p_.runStartYear);
-        if (Since(2.0f) && !(in_ >> p_.runStartMonth)) throw KeyFailure{"run start"};
+        if (Since(2.0f) && !ExtractInt(in_, p_.runStartMonth)) throw KeyFailure{"run start"};
         Int("run end", p_.runEndYear);
         Int("run ignore year", p_.runIgnoreYear);
-        if (Since(2.0f) && !(in_ >> p_.runIgnoreMonth)) throw KeyFailure{"run ignore year"};
+        if (Since(2.0f) && !ExtractInt(in_, p_.runIgnoreMonth)) throw KeyFailure{"run ignore year"};
         Flag("use run ignore year", p_.useRunIgnoreYear);
     } else {
         p_.runStartYear = p_.startYear;
@@ -191,7 +192,7 @@ void ProjectFileReader::Header() {
         if (!ReadKey(in_, "projected data multipliers"))
             throw KeyFailure{"projected data multipliers"};
         for (double& m : p_.projectedDataMultipliers) {
-            if (!(in_ >> m)) throw KeyFailure{"projected data multipliers"};
+            if (!ExtractReal(in_, m)) throw KeyFailure{"projected data multipliers"};
         }
     }
     if (Since(2.5f)) StreamBool("copy includes header", p_.copyIncludesHeader);
@@ -264,7 +265,7 @@ void ProjectFileReader::ReadSite(Site& site, int k) {
     Real("distance between well and no flow boundary (b)", site.distanceToPerpendicularBoundary);
     StreamBool("calculate depletion for segment of stream (zzseg)", site.useStreamSegment);
     Real("length of stream (z1, z2)", site.segmentStart);
-    if (!(in_ >> site.segmentEnd)) throw KeyFailure{"length of stream (z1, z2)"};
+    if (!ExtractReal(in_, site.segmentEnd)) throw KeyFailure{"length of stream (z1, z2)"};
 
     showFlag_ = true;
     if (Since(2.2f) && !Since(2.4f)) {
@@ -312,7 +313,8 @@ void ProjectFileReader::ReadRecords(Site& site) {
     for (int i = 0; i < n; ++i) {
         int delt = 0;
         double q = 0.0;
-        if (!ReadKey(in_, "delt,q") || !(in_ >> delt) || !(in_ >> q)) throw KeyFailure{"delt,q"};
+        if (!ReadKey(in_, "delt,q") || !ExtractInt(in_, delt) || !ExtractReal(in_, q))
+            throw KeyFailure{"delt,q"};
         if (averageMonths && q != kMissingValue) {
             // Only the leap years matter, and they repeat every 400 years.
             const std::int64_t year = static_cast<std::int64_t>(p_.startYear) + i / 12;
@@ -322,7 +324,7 @@ void ProjectFileReader::ReadRecords(Site& site) {
         deltCursor.Put(delt);
         qCursor.Put(q);
         int meta = 0;
-        if (!(in_ >> meta)) throw KeyFailure{"delt,q"};
+        if (!ExtractInt(in_, meta)) throw KeyFailure{"delt,q"};
         metaCursor.Put(meta);
     }
 }
@@ -335,7 +337,7 @@ void ProjectFileReader::ReadWellRecords(Site& site) {
     if (!ReadKeyText(in_, key)) throw InputError(recs);
     if (key.find("well pumping units") != std::string::npos) {
         int code = 0;
-        if (!(in_ >> code)) throw InputError(recs);
+        if (!ExtractInt(in_, code)) throw InputError(recs);
         SetWellUnits(code);
         if (!ReadKeyText(in_, key)) throw InputError(recs);
     }
@@ -351,7 +353,7 @@ void ProjectFileReader::ReadWellRecords(Site& site) {
     for (int i = 0; i < n; ++i) {
         double rate = 0.0;
         int on = 0;
-        if (!ReadKey(in_, "q, is on") || !(in_ >> rate) || !(in_ >> on)) {
+        if (!ReadKey(in_, "q, is on") || !ExtractReal(in_, rate) || !ExtractInt(in_, on)) {
             throw InputError("Parse error looking for 'q, is on='");
         }
         q.Put(rate);
@@ -368,7 +370,7 @@ void ProjectFileReader::ReadWellRecords(Site& site) {
     FlatCursor efficiency(w, WellPumpingTD::kAppEfficiency);
     for (int j = 0; j < m; ++j) {
         double e = 0.0;
-        if (!ReadKey(in_, "app efficiency") || !(in_ >> e)) {
+        if (!ReadKey(in_, "app efficiency") || !ExtractReal(in_, e)) {
             throw InputError("Parse error looking for 'app efficiency='");
         }
         efficiency.Put(e);
@@ -393,7 +395,7 @@ void ProjectFileReader::ReadRechargeRecords(Site& site) {
     for (int i = 0; i < n; ++i) {
         double a = 0.0;
         double b = 0.0;
-        if (!ReadKey(in_, "inflows, outflows") || !(in_ >> a) || !(in_ >> b)) {
+        if (!ReadKey(in_, "inflows, outflows") || !ExtractReal(in_, a) || !ExtractReal(in_, b)) {
             throw InputError("Parse error looking for 'inflows, outflows='");
         }
         inflows.Put(a);
@@ -414,8 +416,8 @@ void ProjectFileReader::ReadRechargeRecords(Site& site) {
     FlatCursor days(r, RechargeTD::kDaysEvap);
     for (int j = 0; j < m; ++j) {
         double v[4] = {0.0, 0.0, 0.0, 0.0};
-        if (!ReadKey(in_, "EOMstorage, acres, pond_evap, days_evap") || !(in_ >> v[0]) ||
-            !(in_ >> v[1]) || !(in_ >> v[2]) || !(in_ >> v[3])) {
+        if (!ReadKey(in_, "EOMstorage, acres, pond_evap, days_evap") || !ExtractReal(in_, v[0]) ||
+            !ExtractReal(in_, v[1]) || !ExtractReal(in_, v[2]) || !ExtractReal(in_, v[3])) {
             throw InputError("Parse error looking for 'EOMstorage, acres, pond_evap, days_evap='");
         }
         storage.Put(v[0]);
@@ -553,7 +555,11 @@ std::string ReadProject(Project& project, const std::string& path, bool skipOutp
         return {};
     }
 
-    std::ifstream in(path, std::ios::binary);
+    // A daily project over decades is tens of megabytes: read in large pieces.
+    std::vector<char> buffer(std::size_t{1} << 20);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.open(path, std::ios::binary);
     if (!in) return "Unable to open project file " + path + "\n";
     const std::string message = ReadProjectText(project, in, path, sitesOnly, &info);
     if (!message.empty()) return message;

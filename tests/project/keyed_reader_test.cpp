@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
+#include <string>
 
 namespace ruvola {
 namespace {
@@ -64,6 +66,117 @@ TEST(KeyedReader, CountsMustFitInTheRestOfTheInput) {
     int n = 0;
     EXPECT_TRUE(ReadCount(in, n));
     EXPECT_EQ(n, 10);
+}
+
+}  // namespace
+}  // namespace ruvola
+
+namespace ruvola {
+namespace {
+
+// What a formatted extraction left: the value, the stream state and the
+// text still unread.
+template <typename T>
+struct Extraction {
+    bool ok = false;
+    T value{};
+    std::ios::iostate state{};
+    std::string rest;
+    bool operator==(const Extraction&) const = default;
+};
+
+template <typename T, typename Extract>
+Extraction<T> ExtractFrom(const std::string& text, Extract extract) {
+    std::istringstream in(text);
+    Extraction<T> e;
+    e.value = static_cast<T>(77);  // shows whether a failure writes the value
+    e.ok = extract(in, e.value);
+    e.state = in.rdstate();
+    in.clear();
+    std::getline(in, e.rest, '\0');
+    return e;
+}
+
+// ExtractInt and ExtractReal must do what "in >> value" does, character for
+// character: the reader relies on where a number ends and on the stream's
+// state after it.
+void ExpectSameAsStream(const std::string& text) {
+    SCOPED_TRACE("\"" + text + "\"");
+    const auto streamInt =
+        ExtractFrom<int>(text, [](std::istream& in, int& v) { return static_cast<bool>(in >> v); });
+    const auto fastInt = ExtractFrom<int>(text, ExtractInt);
+    EXPECT_EQ(fastInt.ok, streamInt.ok);
+    EXPECT_EQ(fastInt.value, streamInt.value);
+    EXPECT_EQ(fastInt.state, streamInt.state);
+    EXPECT_EQ(fastInt.rest, streamInt.rest);
+    const auto streamReal = ExtractFrom<double>(
+        text, [](std::istream& in, double& v) { return static_cast<bool>(in >> v); });
+    const auto fastReal = ExtractFrom<double>(text, ExtractReal);
+    EXPECT_EQ(fastReal.ok, streamReal.ok);
+    EXPECT_EQ(fastReal.value, streamReal.value);
+    EXPECT_EQ(fastReal.state, streamReal.state);
+    EXPECT_EQ(fastReal.rest, streamReal.rest);
+}
+
+TEST(KeyedReader, NumbersAreExtractedAsTheStreamExtractsThem) {
+    const char* const cases[] = {"12",
+                                 " \t\r\n 12 rest",
+                                 "-7 ",
+                                 "+5",
+                                 "007",
+                                 "0x1F",
+                                 "1.5",
+                                 "1.",
+                                 ".5",
+                                 "-.5e1",
+                                 "1e5",
+                                 "1E+05",
+                                 "1e-3x",
+                                 "1e",
+                                 "1e+",
+                                 "1e5.5",
+                                 "1.2.3",
+                                 ".",
+                                 "-",
+                                 "+",
+                                 "",
+                                 "   ",
+                                 "abc",
+                                 "e5",
+                                 ".e5",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-2147483648",
+                                 "-2147483649",
+                                 "99999999999999999999",
+                                 "1e400",
+                                 "-1e400",
+                                 "1e-400",
+                                 "4.9406564584124654e-324",
+                                 "123.45678901234567890123",
+                                 "0.1 0.2",
+                                 "3\r\n",
+                                 "nan",
+                                 "inf",
+                                 "12-3",
+                                 "1e5e5",
+                                 "00000000000000000000000000000000000001.5"};
+    for (const char* text : cases)
+        ExpectSameAsStream(text);
+}
+
+TEST(KeyedReader, RandomNumberLikeTextIsExtractedAsTheStreamExtractsIt) {
+    const std::string alphabet = " \t\n+-.eE0123456789x";
+    std::uint32_t state = 12345u;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        const int length = static_cast<int>(i % 12);
+        for (int j = 0; j < length; ++j) {
+            state = state * 1664525u + 1013904223u;
+            text += alphabet[(state >> 16) % alphabet.size()];
+        }
+        ExpectSameAsStream(text);
+    }
 }
 
 }  // namespace
