@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "common/user_interface.h"
@@ -45,14 +45,14 @@ bool RowFollows(std::istream& in) {
 
 // The number at the start of `word` (the rest is ignored), read as the C
 // library reads it but without the locale. False when there is none.
-bool ParseNumber(const std::string& word, double& value) {
+bool ParseNumber(std::string_view word, double& value) {
     const char* begin = word.data();
     const char* end = begin + word.size();
     if (begin != end && *begin == '+') ++begin;
     return std::from_chars(begin, end, value).ec == std::errc();
 }
 
-bool ContainsNan(const std::string& word) {
+bool ContainsNan(std::string_view word) {
     for (std::size_t i = 0; i + 3 <= word.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(word[i])) == 'n' &&
             std::tolower(static_cast<unsigned char>(word[i + 1])) == 'a' &&
@@ -63,18 +63,45 @@ bool ContainsNan(const std::string& word) {
     return false;
 }
 
+// The white-space separated words of a line, one after the other; an empty
+// word once they run out. (A daily run has millions of rows: the words are
+// views into the line, not copies.)
+class Words {
+  public:
+    explicit Words(std::string_view line) : rest_(line) {}
+
+    std::string_view Next() {
+        std::size_t i = 0;
+        while (i < rest_.size() && IsSpace(rest_[i]))
+            ++i;
+        std::size_t j = i;
+        while (j < rest_.size() && !IsSpace(rest_[j]))
+            ++j;
+        const std::string_view word = rest_.substr(i, j - i);
+        rest_.remove_prefix(j);
+        return word;
+    }
+
+  private:
+    // The white space of the "C" locale.
+    static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    std::string_view rest_;
+};
+
 void ReadScheduleRows(Site& site, std::istream& in, std::size_t n) {
     std::vector<double> pumped;
+    pumped.reserve(n);
     std::string line;
     for (std::size_t k = 0; k < n && RowFollows(in) && ReadLine(in, line); ++k) {
         PumpingScheduleStep& step = site.schedule[k];
-        std::istringstream fields(line);
-        std::string word;
-        fields >> word;  // the row number
+        Words words(line);
+        words.Next();  // the row number
         for (double* field : {&step.q, &step.length, &step.cumulativeTime, &step.volumePumped,
                               &step.cumulativeVolumePumped}) {
+            const std::string_view word = words.Next();
             double value = 0.0;
-            if (!(fields >> word) || !ParseNumber(word, value)) break;
+            if (word.empty() || !ParseNumber(word, value)) break;
             *field = value;
         }
         pumped.push_back(step.volumePumped);
@@ -85,13 +112,16 @@ void ReadScheduleRows(Site& site, std::istream& in, std::size_t n) {
 
 void ReadDepletionRows(Site& site, std::istream& in, std::size_t d) {
     std::vector<double> depleted;
+    depleted.reserve(d);
     bool reported = false;
     std::string line;
     for (std::size_t i = 0; i < d && RowFollows(in) && ReadLine(in, line); ++i) {
         DepletionStep& row = site.depletion[i];
-        std::istringstream fields(line);
-        std::string time, rate, volume, thisStep;
-        fields >> time >> rate >> volume >> thisStep;
+        Words words(line);
+        const std::string_view time = words.Next();
+        const std::string_view rate = words.Next();
+        const std::string_view volume = words.Next();
+        const std::string_view thisStep = words.Next();
         double value = 0.0;
         if (ParseNumber(time, value)) row.time = value;
         if (!ContainsNan(rate)) {
@@ -141,7 +171,12 @@ void ReadSiteOutput(Site& site, std::istream& in, int count) {
 std::string ReadModelOutput(Project& project, const std::string& path) {
     std::string file = path;
     if (!file.empty()) file.back() = 'o';
-    std::ifstream in(file, std::ios::binary);
+    // A daily run over decades writes hundreds of megabytes: read in large
+    // pieces.
+    std::vector<char> buffer(std::size_t{1} << 20);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.open(file, std::ios::binary);
     if (!in) return "Unable to open output file " + file + "\n";
 
     const bool modified = project.displayMode == DisplayMode::Modified;
