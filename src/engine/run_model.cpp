@@ -281,6 +281,11 @@ class DeferringUi : public UserInterface {
 
 thread_local std::vector<std::string>* DeferringUi::siteMessages = nullptr;
 
+void ReleaseResults(Site& site) {
+    std::vector<PumpingScheduleStep>().swap(site.schedule);
+    std::vector<DepletionStep>().swap(site.depletion);
+}
+
 long long ElapsedSeconds(std::time_t started, std::time_t ended) {
     return static_cast<long long>(std::difftime(ended, started));
 }
@@ -392,6 +397,7 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
             ComputeModelSite(settings, sites[k]);
             progress << DoneText(ElapsedSeconds(started, std::time(nullptr))) << std::flush;
             writer.Append(sites[k]);
+            if (!options.keepResults) ReleaseResults(sites[k]);
         }
         return writer.Commit();
     }
@@ -415,6 +421,7 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
         if (site.error) std::rethrow_exception(site.error);
         progress << DoneText(site.seconds) << std::flush;
         writer.AppendBlock(site.block);
+        if (!options.keepResults) ReleaseResults(sites[k]);
     }
     return writer.Commit();
 }

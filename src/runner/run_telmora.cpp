@@ -24,6 +24,10 @@
 #include "runner/run_summary.h"
 #include "runner/runner_console.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace ruvola::runner {
 namespace {
 
@@ -81,6 +85,7 @@ int Run(const Arguments& args, RunnerConsole& console) {
 
     RunModelOptions options;
     options.progress = &std::cout;
+    options.keepResults = false;  // the file is all the runner hands on
     if (args.direct) options.superpose = &SuperposeDirect;
     // A site name that holds a failure word would make a good run look failed
     // to the app: such a site is named by its place in the run instead.
@@ -153,6 +158,15 @@ int Main(const std::vector<std::string>& words) {
 }  // namespace ruvola::runner
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Every site of a daily run allocates and frees buffers of a few
+    // megabytes. By default the allocator maps each one fresh from the system
+    // and gives it back when freed, and every fresh page costs a page fault:
+    // keep freed memory in the process for the next site instead.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
     std::vector<std::string> words(argv + 1, argv + argc);
     return ruvola::runner::Main(words);
 }
