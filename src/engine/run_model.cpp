@@ -7,7 +7,9 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -217,10 +219,9 @@ void ComputeModelSite(const ModelSiteSettings& settings, Site& site) {
 
 namespace {
 
-// How long a site takes to compute, roughly, so that the slowest start
-// first and no processor is left alone with one of them at the end: in
-// proportion to the steps, several times more for the image wells of an
-// alluvial aquifer and more again for a stream segment.
+// How long a site takes to compute, roughly: in proportion to its steps,
+// several times more for the image wells of an alluvial aquifer and more
+// again for a stream segment along one.
 double EstimatedCost(const Site& site) {
     const double steps =
         static_cast<double>(site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ)) + 1;
@@ -230,6 +231,71 @@ double EstimatedCost(const Site& site) {
     return steps * (alluvial ? 4 : 1);
 }
 
+// The order in which the workers take the sites. Mostly site order: blocks
+// then reach the file soon after they are made and their memory serves the
+// next sites. Sites far slower than the others go first, though, or the run
+// would end with one processor working alone on one of them.
+std::vector<std::size_t> ComputeOrder(const std::vector<Site>& sites) {
+    std::vector<double> cost(sites.size());
+    for (std::size_t k = 0; k < sites.size(); ++k)
+        cost[k] = EstimatedCost(sites[k]);
+    std::vector<double> sorted = cost;
+    std::nth_element(sorted.begin(),
+                     sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const double slow = 4 * sorted[sorted.size() / 2];
+    std::vector<std::size_t> order;
+    order.reserve(sites.size());
+    for (std::size_t k = 0; k < sites.size(); ++k) {
+        if (cost[k] > slow) order.push_back(k);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+    for (std::size_t k = 0; k < sites.size(); ++k) {
+        if (cost[k] <= slow) order.push_back(k);
+    }
+    return order;
+}
+
+// A site's report block. Blocks of a daily site over decades take megabytes;
+// their buffers go back to a pool once written and serve later sites, since
+// fresh memory costs a page fault per page and reused memory nothing.
+struct Block {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+};
+
+class BlockPool {
+  public:
+    // A buffer of at least `room` characters, its contents undefined.
+    Block Take(std::size_t room) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (std::size_t i = 0; i < free_.size(); ++i) {
+                if (free_[i].capacity >= room) {
+                    Block block = std::move(free_[i]);
+                    free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(i));
+                    return block;
+                }
+            }
+        }
+        Block block;
+        block.data = std::make_unique_for_overwrite<char[]>(room);
+        block.capacity = room;
+        return block;
+    }
+
+    void Give(Block block) {
+        if (!block.data) return;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(std::move(block));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<Block> free_;
+};
+
 unsigned ThreadCount(int requested, std::size_t sites) {
     unsigned threads = requested > 0 ? static_cast<unsigned>(requested)
                                      : std::max(1u, std::thread::hardware_concurrency());
@@ -238,7 +304,7 @@ unsigned ThreadCount(int requested, std::size_t sites) {
 
 // What a worker hands over for one site.
 struct ComputedSite {
-    std::string block;                  // the site's report block
+    Block block;                        // the site's report block
     long long seconds = 0;              // whole seconds of its computation
     std::vector<std::string> messages;  // shown while it was computed, in order
     std::exception_ptr error;           // what stopped its computation
@@ -290,7 +356,7 @@ long long ElapsedSeconds(std::time_t started, std::time_t ended) {
     return static_cast<long long>(std::difftime(ended, started));
 }
 
-// Computes the sites on `threadCount` worker threads, slowest first, and
+// Computes the sites on `threadCount` worker threads (in ComputeOrder), and
 // hands their blocks to `emit` in site order as soon as each site and all
 // before it are done. A site whose computation threw stops the run at that
 // site, as a sequential run stops there: the sites before it are emitted, the
@@ -298,21 +364,19 @@ long long ElapsedSeconds(std::time_t started, std::time_t ended) {
 class ParallelSites {
   public:
     ParallelSites(const ModelSiteSettings& settings, std::vector<Site>& sites)
-        : settings_(settings), sites_(sites), results_(sites.size()), done_(sites.size(), 0) {
-        order_.resize(sites.size());
-        for (std::size_t k = 0; k < order_.size(); ++k)
-            order_[k] = k;
-        std::vector<double> cost(sites.size());
-        for (std::size_t k = 0; k < sites.size(); ++k)
-            cost[k] = EstimatedCost(sites[k]);
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
-    }
+        : settings_(settings),
+          sites_(sites),
+          order_(ComputeOrder(sites)),
+          results_(sites.size()),
+          done_(sites.size(), 0) {}
 
     void Start(unsigned threadCount) {
         for (unsigned t = 0; t < threadCount; ++t)
             workers_.emplace_back([this] { Work(); });
     }
+
+    // A written block's buffer, for later sites.
+    void Recycle(Block block) { pool_.Give(std::move(block)); }
 
     // Waits for site k and takes its result.
     ComputedSite Take(std::size_t k) {
@@ -343,7 +407,9 @@ class ParallelSites {
                     const std::time_t started = std::time(nullptr);
                     ComputeModelSite(settings_, sites_[k]);
                     result.seconds = ElapsedSeconds(started, std::time(nullptr));
-                    result.block = SiteReport(sites_[k]);
+                    result.block = pool_.Take(SiteReportRoom(sites_[k]));
+                    const char* end = WriteSiteReportText(sites_[k], result.block.data.get());
+                    result.block.size = static_cast<std::size_t>(end - result.block.data.get());
                 } catch (...) {
                     result.error = std::current_exception();
                     std::size_t failure = firstFailure_.load();
@@ -363,6 +429,7 @@ class ParallelSites {
     const ModelSiteSettings& settings_;
     std::vector<Site>& sites_;
     std::vector<std::size_t> order_;
+    BlockPool pool_;
     std::vector<ComputedSite> results_;
     std::vector<char> done_;  // guarded by mutex_
     std::atomic<std::size_t> next_{0};
@@ -420,7 +487,8 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
             ui.ShowMessage(message);
         if (site.error) std::rethrow_exception(site.error);
         progress << DoneText(site.seconds) << std::flush;
-        writer.AppendBlock(site.block);
+        writer.AppendBlock(std::string_view(site.block.data.get(), site.block.size));
+        parallel.Recycle(std::move(site.block));
         if (!options.keepResults) ReleaseResults(sites[k]);
     }
     return writer.Commit();

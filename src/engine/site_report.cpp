@@ -43,29 +43,37 @@ char* Put(char* p, std::string_view text) {
 constexpr std::size_t kScheduleRowRoom = 20 + 5 * (3 + kReportNumberMaxLength) + 1;
 constexpr std::size_t kDepletionRowRoom = 4 * (kReportNumberMaxLength + 1);
 
-}  // namespace
-
-std::string SiteReport(const Site& site) {
+std::string ScheduleHeader(const Site& site) {
     const std::string u = TimeUnitLabel(site.timeUnits);
     const std::string& v = site.volumeUnits;
-    const std::string scheduleHeader = "Pumping Schedule\nPumping Period \t Q (GPM) \t Length " +
-                                       u + " Cum. Time " + u + " Vol. Pumped This Period (" + v +
-                                       ") Cum. Vol Pumped (" + v + ")\n";
-    const std::string depletionHeader = "Stream Depletion\nTime " + u + " \t " +
-                                        "Dep. Rate (GPM) \t Vol. of Dep. (" + v + ") \t " +
-                                        "Vol. of Dep. This Step (" + v + ")\n";
+    return "Pumping Schedule\nPumping Period \t Q (GPM) \t Length " + u + " Cum. Time " + u +
+           " Vol. Pumped This Period (" + v + ") Cum. Vol Pumped (" + v + ")\n";
+}
 
+std::string DepletionHeader(const Site& site) {
+    const std::string u = TimeUnitLabel(site.timeUnits);
+    const std::string& v = site.volumeUnits;
+    return "Stream Depletion\nTime " + u + " \t " + "Dep. Rate (GPM) \t Vol. of Dep. (" + v +
+           ") \t " + "Vol. of Dep. This Step (" + v + ")\n";
+}
+
+// Expanded records x cycles: one schedule row each.
+long long ScheduleRows(const Site& site) {
     const long long stored = site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ);
-    const long long rows = site.cycleCount > 0 ? stored * site.cycleCount : 0;
-    const std::size_t room = scheduleHeader.size() + depletionHeader.size() +
-                             static_cast<std::size_t>(rows) * kScheduleRowRoom +
-                             site.depletion.size() * kDepletionRowRoom + kReportNumberRoom;
-    // A daily site over decades takes megabytes: the text is put together in
-    // a buffer kept by the thread, and copied out once at its final length.
-    thread_local std::vector<char> buffer;
-    if (buffer.size() < room) buffer.resize(room);
+    return site.cycleCount > 0 ? stored * site.cycleCount : 0;
+}
 
-    char* p = Put(buffer.data(), scheduleHeader);
+}  // namespace
+
+std::size_t SiteReportRoom(const Site& site) {
+    return ScheduleHeader(site).size() + DepletionHeader(site).size() +
+           static_cast<std::size_t>(ScheduleRows(site)) * kScheduleRowRoom +
+           site.depletion.size() * kDepletionRowRoom + kReportNumberRoom;
+}
+
+char* WriteSiteReportText(const Site& site, char* p) {
+    p = Put(p, ScheduleHeader(site));
+    const long long rows = ScheduleRows(site);
     const PumpingScheduleStep none;
     for (long long k = 1; k <= rows; ++k) {
         const std::size_t index = static_cast<std::size_t>(k - 1);
@@ -79,7 +87,7 @@ std::string SiteReport(const Site& site) {
         *p++ = '\n';
     }
 
-    p = Put(p, depletionHeader);
+    p = Put(p, DepletionHeader(site));
     for (const DepletionStep& row : site.depletion) {
         p = WriteReportNumber(p, row.time);
         *p++ = '\t';
@@ -90,7 +98,16 @@ std::string SiteReport(const Site& site) {
         p = WriteReportNumber(p, row.volumeThisStep);
         *p++ = '\n';
     }
-    return std::string(buffer.data(), p);
+    return p;
+}
+
+std::string SiteReport(const Site& site) {
+    // The text is put together in a buffer kept by the thread, and copied
+    // out once at its final length.
+    thread_local std::vector<char> buffer;
+    const std::size_t room = SiteReportRoom(site);
+    if (buffer.size() < room) buffer.resize(room);
+    return std::string(buffer.data(), WriteSiteReportText(site, buffer.data()));
 }
 
 void WriteSiteReport(const Site& site, std::ostream& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -37,5 +38,12 @@ void WriteSiteReport(const Site& site, std::ostream& out);
 
 // The same block as a text.
 std::string SiteReport(const Site& site);
+
+// The most characters the site's block can take (its exact length is known
+// only once written), and the block written at `out`, which must have that
+// much room; returns the end of the text. For writers that keep their own
+// buffers: a daily site over decades takes megabytes.
+std::size_t SiteReportRoom(const Site& site);
+char* WriteSiteReportText(const Site& site, char* out);
 
 }  // namespace ruvola
