@@ -27,6 +27,14 @@ class AtomicFile::FdBuffer : public std::streambuf {
     int ErrorNumber() const { return errno_; }
 
   protected:
+    // Pieces as large as the buffer (a model run's site blocks) go straight
+    // to the file instead of through the buffer.
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n < static_cast<std::streamsize>(buffer_.size())) return std::streambuf::xsputn(s, n);
+        if (!Drain() || !WriteAll(s, static_cast<size_t>(n))) return 0;
+        return n;
+    }
+
     int_type overflow(int_type c) override {
         if (!Drain()) return traits_type::eof();
         if (!traits_type::eq_int_type(c, traits_type::eof())) {
@@ -39,10 +47,16 @@ class AtomicFile::FdBuffer : public std::streambuf {
 
   private:
     bool Drain() {
+        if (!WriteAll(pbase(), static_cast<size_t>(pptr() - pbase()))) return false;
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return true;
+    }
+
+    bool WriteAll(const char* p, size_t size) {
         if (failed_) return false;
-        const char* p = pbase();
-        while (p < pptr()) {
-            const ssize_t n = ::write(fd_, p, static_cast<size_t>(pptr() - p));
+        const char* end = p + size;
+        while (p < end) {
+            const ssize_t n = ::write(fd_, p, static_cast<size_t>(end - p));
             if (n < 0) {
                 if (errno == EINTR) continue;
                 errno_ = errno;
@@ -50,12 +64,27 @@ class AtomicFile::FdBuffer : public std::streambuf {
                 return false;
             }
             p += n;
+            written_ += n;
         }
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        StartWriteBack();
         return true;
     }
 
+    // A file of hundreds of megabytes (a daily model run's output) would
+    // leave the final sync all of it to wait for: the disk starts on every
+    // few megabytes as soon as they are written.
+    void StartWriteBack() {
+#if defined(__linux__)
+        constexpr off_t kStep = 8 << 20;
+        if (written_ - writeBackStart_ < kStep) return;
+        ::sync_file_range(fd_, writeBackStart_, written_ - writeBackStart_, SYNC_FILE_RANGE_WRITE);
+        writeBackStart_ = written_;
+#endif
+    }
+
     int fd_;
+    off_t written_ = 0;
+    off_t writeBackStart_ = 0;
     std::vector<char> buffer_;
     bool failed_ = false;
     int errno_ = 0;
@@ -76,8 +105,8 @@ std::string TempName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    return folder + ".ruvola-save-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + ".tmp";
+    return folder + ".ruvola-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+           ".tmp";
 }
 
 }  // namespace
