@@ -1,7 +1,8 @@
 // run_telmora: runs the depletion model on a project file and writes the
 // model output file beside it.
 //
-//   run_telmora [--direct] NAME.dsi    run the model, write NAME.dso
+//   run_telmora [--direct] [--threads N] NAME.dsi
+//                                      run the model, write NAME.dso
 //   run_telmora --summary NAME.dsi     read NAME.dsi and NAME.dso back and
 //                                      print the net impact per year
 //
@@ -10,6 +11,8 @@
 // none of the words the app takes for failure (see runner_console.h) and
 // exits with 0. The old NAME.dso is replaced only by a complete new one.
 
+#include <charconv>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -36,17 +39,30 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
 const char* const kUsageText =
-    "Usage: run_telmora [--direct] NAME.dsi\n"
+    "Usage: run_telmora [--direct] [--threads N] NAME.dsi\n"
     "       run_telmora --summary NAME.dsi\n"
     "Runs the depletion model on the project file NAME.dsi and writes NAME.dso beside it.\n"
-    "  --direct   compute with the direct superposition (the reference path)\n"
-    "  --summary  print the net impact on the stream per year from NAME.dso\n";
+    "  --direct     compute with the direct superposition (the reference path)\n"
+    "  --threads N  compute N sites at once (default: one per processor)\n"
+    "  --summary    print the net impact on the stream per year from NAME.dso\n";
 
 struct Arguments {
     bool direct = false;
+    int threads = 0;  // 0: one per processor
     bool summary = false;
     std::string projectFile;
 };
+
+constexpr int kMaxThreads = 256;
+
+bool ParseThreads(const std::string& text, int& threads) {
+    int n = 0;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result r = std::from_chars(text.data(), end, n);
+    if (r.ec != std::errc() || r.ptr != end || n < 1 || n > kMaxThreads) return false;
+    threads = n;
+    return true;
+}
 
 bool EndsWithDsi(const std::string& path) {
     if (path.size() < 4) return false;
@@ -87,6 +103,7 @@ int Run(const Arguments& args, RunnerConsole& console) {
     options.progress = &std::cout;
     options.keepResults = false;  // the file is all the runner hands on
     if (args.direct) options.superpose = &SuperposeDirect;
+    options.threads = args.threads;
     // A site name that holds a failure word would make a good run look failed
     // to the app: such a site is named by its place in the run instead.
     options.progressName = [](const Site& site, int index) {
@@ -121,9 +138,17 @@ int Summarize(const Arguments& args, RunnerConsole& console) {
 
 int Main(const std::vector<std::string>& words) {
     Arguments args;
-    for (const std::string& word : words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
         if (word == "--direct") {
             args.direct = true;
+        } else if (word == "--threads") {
+            if (i + 1 == words.size() || !ParseThreads(words[i + 1], args.threads)) {
+                std::cout << "Error: --threads needs a number from 1 to " << kMaxThreads << "\n"
+                          << kUsageText;
+                return kUsage;
+            }
+            ++i;
         } else if (word == "--summary") {
             args.summary = true;
         } else if (word == "--help" || word == "-h") {

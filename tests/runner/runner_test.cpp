@@ -131,10 +131,26 @@ TEST(RunTelmora, EveryExampleRunsAndReadsBackAsTheInProcessRun) {
 TEST(RunTelmora, DirectSuperpositionAndSummaryOfTheMonthlyExample) {
     ScratchFolder folder;
     CopyExample("irrigation_monthly", folder);
+    const std::string path = folder.Path("irrigation_monthly.dsi");
     ASSERT_EQ(RunTelmora(folder.Path(""), "irrigation_monthly.dsi").exitCode, 0);
     const std::string fast = FileText(folder.Path("irrigation_monthly.dso"));
+    Project fastRead = Load(path);
+    ASSERT_EQ(ReadModelOutput(fastRead, path), "");
     ASSERT_EQ(RunTelmora(folder.Path(""), "--direct irrigation_monthly.dsi").exitCode, 0);
-    EXPECT_EQ(FileText(folder.Path("irrigation_monthly.dso")), fast);
+    // The direct sum rounds differently, and agrees to far below what a
+    // table shows.
+    EXPECT_NE(FileText(folder.Path("irrigation_monthly.dso")), fast);
+    Project directRead = Load(path);
+    ASSERT_EQ(ReadModelOutput(directRead, path), "");
+    for (std::size_t k = 0; k < directRead.sites.size(); ++k) {
+        const std::vector<DepletionStep>& direct = directRead.sites[k].depletion;
+        const std::vector<DepletionStep>& fastRows = fastRead.sites[k].depletion;
+        ASSERT_EQ(fastRows.size(), direct.size());
+        for (std::size_t i = 0; i < direct.size(); ++i) {
+            EXPECT_NEAR(fastRows[i].volume, direct[i].volume, 1e-9);
+            EXPECT_NEAR(fastRows[i].rate, direct[i].rate, 1e-9);
+        }
+    }
 
     const Outcome summary = RunTelmora(folder.Path(""), "--summary irrigation_monthly.dsi");
     EXPECT_EQ(summary.exitCode, 0);
@@ -143,6 +159,31 @@ TEST(RunTelmora, DirectSuperpositionAndSummaryOfTheMonthlyExample) {
     EXPECT_NE(summary.output.find("\n  2006 "), std::string::npos);  // first water year
     EXPECT_NE(summary.output.find("\n  2025 "), std::string::npos);  // last forecast year
     EXPECT_NE(summary.output.find("\n  Total "), std::string::npos);
+}
+
+// The progress lines without their elapsed seconds.
+std::string WithoutSeconds(const std::string& output) {
+    std::string text;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(" done in ");
+        text += (at == std::string::npos ? line : line.substr(0, at)) + "\n";
+    }
+    return text;
+}
+
+TEST(RunTelmora, OneThreadAndAllProcessorsWriteTheSameFileAndLines) {
+    ScratchFolder folder;
+    CopyExample("daily_wells", folder);
+    const Outcome all = RunTelmora(folder.Path(""), "daily_wells.dsi");
+    ASSERT_EQ(all.exitCode, 0) << all.output;
+    const std::string parallel = FileText(folder.Path("daily_wells.dso"));
+    const Outcome one = RunTelmora(folder.Path(""), "--threads 1 daily_wells.dsi");
+    ASSERT_EQ(one.exitCode, 0) << one.output;
+    EXPECT_TRUE(FileText(folder.Path("daily_wells.dso")) == parallel);
+    EXPECT_EQ(WithoutSeconds(one.output), WithoutSeconds(all.output));
+    EXPECT_NE(one.output.find("Processing Bluff Recharge Pond... done in "), std::string::npos);
 }
 
 // A small monthly project written to `folder`/p.dsi with one well whose
@@ -188,6 +229,8 @@ TEST(RunTelmora, FailuresSayErrorExitNonZeroAndKeepTheOldOutput) {
         {"not a project file", [](const ScratchFolder& f) { WriteText(f.Path("p.dso"), "x"); },
          "p.dso", "Error: the project file must end in .dsi"},
         {"no project file named", [](const ScratchFolder&) {}, "", "Error: no project file named"},
+        {"bad thread count", [](const ScratchFolder&) {}, "--threads 0 p.dsi",
+         "Error: --threads needs a number from 1 to 256"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
