@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The whole-run benchmark: a basin-wide daily project (100 wells and recharge
+# sites, 50 years of daily records) read, computed and written by
+# run_telmora, against the direct superposition, the writing of the output
+# alone, and the output read back. Builds what it needs, writes the project
+# into a scratch folder and prints the figures (bench/basin_bench.cpp tells
+# what each one is).
+#
+#   bench/basin.sh [SITES [YEARS]]       (default 100 sites, 50 years)
+#
+# BUILD_DIR names the build folder (default build/, configured by
+# scripts/setup.sh in RelWithDebInfo); WORK_DIR keeps the project and its
+# output there instead of in a temporary folder removed afterwards. Takes
+# about a minute, most of it the direct runs.
+set -euo pipefail
+
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$top/build}"
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  echo "No build in $build: run scripts/setup.sh first (or set BUILD_DIR)." >&2
+  exit 2
+fi
+cmake --build "$build" --target basin_bench make_basin run_telmora
+
+work="${WORK_DIR:-}"
+if [ -z "$work" ]; then
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
+mkdir -p "$work"
+
+echo "Writing the project: $work/basin.dsi"
+"$build/bin/make_basin" "$work/basin.dsi" "${1:-100}" "${2:-50}"
+"$build/bin/basin_bench" "$work/basin.dsi" --runner="$build/bin/run_telmora"
