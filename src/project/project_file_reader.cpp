@@ -1,11 +1,15 @@
 #include "project/project_file_reader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
-#include <fstream>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/user_interface.h"
 #include "project/custom_output_file.h"
+#include "project/file_text.h"
 #include "project/import/ambrel_import.h"
 #include "project/import/consumption_model_import.h"
 #include "project/import/text_import.h"
@@ -80,6 +84,14 @@ class ProjectFileReader {
     ProjectFileReader(Project& project, std::istream& in, const std::string& path)
         : p_(project), in_(in), path_(path) {}
 
+    // With the whole text of the file in memory (`in` reading it through a
+    // TextStreamBuffer), the site blocks may be read on `threads` threads.
+    void AllowParallelSites(std::string_view text, TextStreamBuffer& buffer, int threads) {
+        text_ = text;
+        buffer_ = &buffer;
+        threads_ = threads;
+    }
+
     std::string Read(bool sitesOnly, ProjectFileInfo* info);
 
   private:
@@ -134,6 +146,7 @@ class ProjectFileReader {
     void ReadRechargeRecords(Site& site);
     void ReadOutputFlags(Site& site);
     void FitFlagsToColumns();
+    bool ReadSitesInParallel(int siteCount);
 
     Project& p_;
     std::istream& in_;
@@ -142,6 +155,17 @@ class ProjectFileReader {
     TimeUnits headerUnits_ = TimeUnits::NotSet;
     bool showFlag_ = true;  // a 2.2/2.3 site's "show in output" word
     bool dropped_ = false;  // a part of the file was skipped without an error
+
+    // Reading a site block apart from the others: what would change the
+    // process or tell the user is held back (the well units a site names)
+    // or makes the parallel read give up (a message).
+    bool apart_ = false;
+    std::vector<int> wellUnitCodes_;
+    bool wouldShowMessage_ = false;
+
+    std::string_view text_;
+    TextStreamBuffer* buffer_ = nullptr;
+    int threads_ = 1;
 };
 
 void ProjectFileReader::Header() {
@@ -338,7 +362,11 @@ void ProjectFileReader::ReadWellRecords(Site& site) {
     if (key.find("well pumping units") != std::string::npos) {
         int code = 0;
         if (!ExtractInt(in_, code)) throw InputError(recs);
-        SetWellUnits(code);
+        if (apart_) {
+            wellUnitCodes_.push_back(code);
+        } else {
+            SetWellUnits(code);
+        }
         if (!ReadKeyText(in_, key)) throw InputError(recs);
     }
     if (key.find("well pumping recs (daily/monthly)") == std::string::npos) {
@@ -441,7 +469,11 @@ void ProjectFileReader::ReadOutputFlags(Site& site) {
             site.showInOutput[static_cast<size_t>(j)] = ReadKeyedLine(in_, "Output value") == "yes";
     } catch (const ParseInputException& e) {
         dropped_ = true;
-        Ui().ShowMessage(e.Message() + " in file " + path_);
+        if (apart_) {
+            wouldShowMessage_ = true;
+        } else {
+            Ui().ShowMessage(e.Message() + " in file " + path_);
+        }
     }
 }
 
@@ -451,9 +483,95 @@ void ProjectFileReader::FitFlagsToColumns() {
         site.showInOutput.resize(columns, false);
 }
 
+// The site blocks of a large file, read at once on several threads. Every
+// site block after the first starts on a line that starts with "header1=";
+// the text is cut there and each piece read on its own. The pieces are then
+// checked to join up as they would one after the other: a block must end
+// where the next begins, but for text without an "=" (which the next key's
+// read skips). Anything that does not fit (a block that fails, one that
+// would show a message, a cut in the wrong place) leaves the project as it
+// was and returns false, and the sites are read one after the other. The
+// well units that blocks name are applied in file order, as they would be.
+bool ProjectFileReader::ReadSitesInParallel(int siteCount) {
+    const std::size_t start = buffer_->Offset();
+    const std::size_t n = static_cast<std::size_t>(siteCount);
+    std::vector<std::size_t> begins{start};
+    std::size_t at = text_.find("header1=", start);
+    while (begins.size() < n && at != std::string_view::npos) {
+        at = text_.find("\nheader1=", at + 1);
+        if (at != std::string_view::npos) begins.push_back(at + 1);
+    }
+    if (begins.size() < n) return false;
+    begins.push_back(text_.size());
+
+    std::vector<Site> sites(n);
+    std::vector<std::size_t> stops(n, 0);
+    std::vector<std::vector<int>> units(n);
+    std::vector<char> ok(n, 0);
+    auto readBlock = [&](std::size_t k) {
+        // The units are taken from a reader of its own, so blocks apart
+        // keep theirs apart.
+        TextStreamBuffer buffer(text_.substr(begins[k], begins[k + 1] - begins[k]));
+        std::istream in(&buffer);
+        ProjectFileReader reader(p_, in, path_);
+        reader.version_ = version_;
+        reader.apart_ = true;
+        try {
+            reader.ReadSite(sites[k], static_cast<int>(k));
+        } catch (...) {
+            return;  // the reader one after the other says what went wrong
+        }
+        if (reader.wouldShowMessage_ || in.fail()) return;
+        // Only the last block may run into the end of the text.
+        if (k + 1 < n && in.eof()) return;
+        stops[k] = begins[k] + buffer.Offset();
+        units[k] = std::move(reader.wellUnitCodes_);
+        ok[k] = 1;
+    };
+    // The first site sets the project's time scale, which the others read.
+    readBlock(0);
+    if (!ok[0]) return false;
+    std::atomic<std::size_t> next{1};
+    std::vector<std::thread> workers;
+    const unsigned threads =
+        static_cast<unsigned>(std::min<std::size_t>(static_cast<std::size_t>(threads_), n - 1));
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (std::size_t k = next++; k < n; k = next++)
+                readBlock(k);
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!ok[k]) return false;
+        if (k + 1 < n) {
+            // The next key's read would take the text between the two up to
+            // the "=" of "header1=": it must hold no other "=" and fit.
+            const std::string_view gap = text_.substr(stops[k], begins[k + 1] - stops[k]);
+            if (stops[k] > begins[k + 1] || gap.find('=') != std::string_view::npos ||
+                gap.size() + 7 > static_cast<std::size_t>(kMaxKeyText)) {
+                return false;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        for (const int code : units[k])
+            SetWellUnits(code);
+        p_.sites.push_back(std::move(sites[k]));
+    }
+    in_.clear();
+    buffer_->pubseekpos(static_cast<std::streamoff>(stops[n - 1]), std::ios::in);
+    return true;
+}
+
 std::string ProjectFileReader::Read(bool sitesOnly, ProjectFileInfo* info) {
     p_.name = ProjectNameFromPath(path_);
-    if (info) info->whole = false;
+    if (info) {
+        info->whole = false;
+        info->siteThreads = 1;
+    }
     if (!ReadKey(in_, "version") || !(in_ >> version_)) return ParseError("version");
     if (info) info->version = version_;
     if (version_ > kFormatVersion) return kNewerVersion;
@@ -475,6 +593,10 @@ std::string ProjectFileReader::Read(bool sitesOnly, ProjectFileInfo* info) {
     }
 
     p_.sites.clear();
+    if (buffer_ != nullptr && threads_ > 1 && siteCount > 1 && ReadSitesInParallel(siteCount)) {
+        if (info) info->siteThreads = std::min(threads_, siteCount);
+        siteCount = 0;  // all read
+    }
     for (int k = 0; k < siteCount; ++k) {
         Site site;
         try {
@@ -530,6 +652,22 @@ std::string ReadProjectText(Project& project, std::istream& in, const std::strin
     return reader.Read(sitesOnly, info);
 }
 
+std::string ReadProjectMemory(Project& project, std::string_view text, const std::string& path,
+                              bool sitesOnly, ProjectFileInfo* info, int threads) {
+    TextStreamBuffer buffer(text);
+    std::istream in(&buffer);
+    ProjectFileReader reader(project, in, path);
+    if (threads == 0) {
+        // Below a few megabytes the threads would cost more than they save.
+        constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
+        threads = text.size() >= kParallelBytes
+                      ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                      : 1;
+    }
+    reader.AllowParallelSites(text, buffer, threads);
+    return reader.Read(sitesOnly, info);
+}
+
 std::string ReadProject(Project& project, const std::string& path, bool skipOutput,
                         bool askYearType, bool sitesOnly, ProjectFileInfo* infoOut) {
     ProjectFileInfo local;
@@ -555,15 +693,10 @@ std::string ReadProject(Project& project, const std::string& path, bool skipOutp
         return {};
     }
 
-    // A daily project over decades is tens of megabytes: read in large pieces.
-    std::vector<char> buffer(std::size_t{1} << 20);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    in.open(path, std::ios::binary);
-    if (!in) return "Unable to open project file " + path + "\n";
-    const std::string message = ReadProjectText(project, in, path, sitesOnly, &info);
+    FileText file;
+    if (!file.Load(path)) return "Unable to open project file " + path + "\n";
+    const std::string message = ReadProjectMemory(project, file.Text(), path, sitesOnly, &info);
     if (!message.empty()) return message;
-    in.close();
     ReadUrfFile(project, path, info.version, info.headerUnits);
     BlankOutsideYearTypes(project);
     if (!skipOutput) ReadModelOutput(project, path);

@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "project/project.h"
 
@@ -23,6 +24,9 @@ struct ProjectFileInfo {
     // output-flag list, the output columns), even if it said nothing: saving
     // the project over the file would then lose what was not read.
     bool whole = false;
+    // How many threads read the site blocks: more than 1 when a large file's
+    // sites were read at once (ReadProjectMemory), 1 when one after the other.
+    int siteThreads = 1;
 };
 
 // Reads `path` into the project. Returns the empty text on success,
@@ -47,5 +51,13 @@ std::string ReadProject(Project& project, const std::string& path, bool skipOutp
 // file in messages. Messages as for ReadProject.
 std::string ReadProjectText(Project& project, std::istream& in, const std::string& path,
                             bool sitesOnly, ProjectFileInfo* info = nullptr);
+
+// The same from the file's whole text in memory (what ReadProject does with a
+// project file). The site blocks of a large file are read on several threads
+// at once, with the same project, messages and result as when read one after
+// the other: `threads` 1 reads them one after the other, 0 uses one thread
+// per processor for a text of a few megabytes or more.
+std::string ReadProjectMemory(Project& project, std::string_view text, const std::string& path,
+                              bool sitesOnly, ProjectFileInfo* info = nullptr, int threads = 0);
 
 }  // namespace ruvola

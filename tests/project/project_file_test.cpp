@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -638,6 +639,109 @@ TEST(ProjectFile, ModifiedSitesHoldOnlyDailyOrMonthlyRecords) {
     text.replace(at, 13, "\ntime units=1");
     Project p;
     EXPECT_EQ(ReadText(p, text), ParseError("time units"));
+}
+
+// What a read of a project file's text gives: its answer, what it says it
+// read, the messages it showed, the well units it left and the project.
+struct ReadOutcome {
+    std::string message;
+    float version = 0;
+    bool whole = false;
+    int siteThreads = 0;
+    std::vector<std::string> shown;
+    int wellUnits = 0;
+    std::string project;
+};
+
+ReadOutcome ReadWithThreads(const std::string& text, bool sitesOnly, int threads) {
+    WellUnitsGuard guard;
+    SetWellUnits(7);  // shows whether a read sets them
+    RecordingUi ui;
+    ScopedUserInterface scope(ui);
+    Project p;
+    ProjectFileInfo info;
+    ReadOutcome outcome;
+    outcome.message = ReadProjectMemory(p, text, "P.dsi", sitesOnly, &info, threads);
+    outcome.version = info.version;
+    outcome.whole = info.whole;
+    outcome.siteThreads = info.siteThreads;
+    outcome.shown = ui.messages;
+    outcome.wellUnits = WellUnits();
+    outcome.project = TextOf(p);
+    return outcome;
+}
+
+// Replaces the `nth` (from 0) occurrence of `what` in `text`.
+std::string ReplaceNth(std::string text, const std::string& what, const std::string& with,
+                       int nth) {
+    std::size_t at = text.find(what);
+    for (int i = 0; i < nth && at != std::string::npos; ++i)
+        at = text.find(what, at + 1);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
+TEST(ProjectFile, SitesReadAtOnceGiveWhatTheyGiveOneAfterTheOther) {
+    Project sample = SampleProject();
+    for (int copy = 0; copy < 3; ++copy) {
+        sample.sites.push_back(sample.sites[0]);
+        sample.sites.back().name = "Well " + std::to_string(copy);
+        sample.sites.push_back(sample.sites[1]);
+    }
+    const std::string text = TextOf(sample);  // eight sites
+    std::string crlf;
+    for (const char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        bool atOnce;  // whether the sites can be read at once
+    };
+    std::vector<Case> cases = {
+        {"plain", text, true},
+        {"CR LF line ends", crlf, true},
+        {"each well names its units",
+         ReplaceNth(ReplaceNth(text, "well pumping units=2", "well pumping units=0", 1),
+                    "well pumping units=2", "well pumping units=1", 3),
+         true},
+        {"blank lines and words between sites",
+         ReplaceNth(text, "\nheader1=", "\n\n  stray words\n\nheader1=", 3), true},
+        {"a key between sites", ReplaceNth(text, "\nheader1=", "\nstray=1\nheader1=", 3), false},
+        {"a site name line inside a site",
+         ReplaceNth(text, "\npumping type=", "\nheader1=bogus\npumping type=", 4), false},
+        {"damaged output flags", ReplaceNth(text, "Output value=", "Output valu=", 7), false},
+        {"too few records",
+         ReplaceNth(text, "number of pumping records=36", "number of pumping records=40", 5),
+         false},
+        {"cut short in the last site", text.substr(0, text.rfind("app efficiency=")), false},
+        {"more site blocks than sites",
+         ReplaceNth(text, "number of sites=8", "number of sites=5", 0), true},
+    };
+    // The kept fuzz inputs, whatever they hold.
+    const std::filesystem::path corpus = kData + "corpus";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        const std::string bytes = ReadFile(entry.path().string());
+        cases.push_back({"corpus", bytes.substr(0, bytes.find('\f')), false});
+    }
+    for (const Case& c : cases) {
+        for (const bool sitesOnly : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (sitesOnly ? ", sites only" : ""));
+            const ReadOutcome apart = ReadWithThreads(c.text, sitesOnly, 1);
+            const ReadOutcome atOnce = ReadWithThreads(c.text, sitesOnly, 3);
+            EXPECT_EQ(atOnce.message, apart.message);
+            EXPECT_EQ(atOnce.version, apart.version);
+            EXPECT_EQ(atOnce.whole, apart.whole);
+            EXPECT_EQ(atOnce.shown, apart.shown);
+            EXPECT_EQ(atOnce.wellUnits, apart.wellUnits);
+            EXPECT_EQ(atOnce.project, apart.project);
+            EXPECT_EQ(apart.siteThreads, 1);
+            if (std::string(c.name) != "corpus") {
+                EXPECT_EQ(atOnce.siteThreads > 1, c.atOnce);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "project/file_text.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace ruvola {
+
+FileText::~FileText() {
+    Release();
+}
+
+void FileText::Release() {
+    if (mapped_ > 0) {
+        ::munmap(data_, mapped_);
+    } else {
+        std::free(data_);
+    }
+    data_ = nullptr;
+    size_ = mapped_ = 0;
+}
+
+bool FileText::Load(const std::string& path) {
+    Release();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    if (size >= (std::size_t{1} << 20)) {
+        // A large file is mapped rather than copied: copying it out of the
+        // system's cache costs more than reading it. (A file cut short by
+        // another program while it is mapped would fault on the lost pages;
+        // the files this reads are replaced whole when saved, never cut.)
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (p == MAP_FAILED) return false;
+        data_ = static_cast<char*>(p);
+        size_ = mapped_ = size;
+        return true;
+    }
+    // Room for the size the file has now; a file that grows meanwhile is
+    // read as far as that.
+    const std::size_t capacity = size;
+    data_ = static_cast<char*>(std::malloc(capacity > 0 ? capacity : 1));
+    if (data_ == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    while (size_ < capacity) {
+        const ssize_t n = ::read(fd, data_ + size_, capacity - size_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            Release();
+            return false;
+        }
+        if (n == 0) break;  // the file shrank
+        size_ += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return true;
+}
+
+TextStreamBuffer::TextStreamBuffer(std::string_view text) {
+    // The buffer never writes: the get area only points into the text.
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+}
+
+TextStreamBuffer::pos_type TextStreamBuffer::seekoff(off_type offset,
+                                                     std::ios_base::seekdir direction,
+                                                     std::ios_base::openmode which) {
+    if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
+    off_type base = 0;
+    if (direction == std::ios_base::cur) {
+        base = gptr() - eback();
+    } else if (direction == std::ios_base::end) {
+        base = egptr() - eback();
+    }
+    const off_type target = base + offset;
+    if (target < 0 || target > egptr() - eback()) return pos_type(off_type(-1));
+    setg(eback(), eback() + target, egptr());
+    return pos_type(target);
+}
+
+TextStreamBuffer::pos_type TextStreamBuffer::seekpos(pos_type position,
+                                                     std::ios_base::openmode which) {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+}
+
+}  // namespace ruvola

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+// A file's whole text in memory, and a read-only stream buffer over text in
+// memory. The project file reader takes large files whole so that their
+// site blocks can be read at once on several processors.
+
+namespace ruvola {
+
+class FileText {
+  public:
+    FileText() = default;
+    ~FileText();
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+
+    // Reads all of `path`. False when it cannot be opened or read; the text
+    // is then empty.
+    bool Load(const std::string& path);
+
+    std::string_view Text() const { return {data_, size_}; }
+
+  private:
+    void Release();
+
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;  // bytes mapped from the system, 0 when allocated
+};
+
+// Reads `text` (not owned; it must outlive the buffer). Seeking within the
+// text works, so a stream over it can tell how much input is left.
+class TextStreamBuffer : public std::streambuf {
+  public:
+    explicit TextStreamBuffer(std::string_view text);
+
+    // Characters read so far.
+    std::size_t Offset() const { return static_cast<std::size_t>(gptr() - eback()); }
+
+  protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                     std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+};
+
+}  // namespace ruvola
