@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstddef>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/item_values.h"
 #include "engine/step_count.h"
 #include "engine/summarize_run.h"
+#include "project/file_text.h"
 
 namespace ruvola {
 
@@ -171,13 +171,12 @@ void ReadSiteOutput(Site& site, std::istream& in, int count) {
 std::string ReadModelOutput(Project& project, const std::string& path) {
     std::string file = path;
     if (!file.empty()) file.back() = 'o';
-    // A daily run over decades writes hundreds of megabytes: read in large
-    // pieces.
-    std::vector<char> buffer(std::size_t{1} << 20);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    in.open(file, std::ios::binary);
-    if (!in) return "Unable to open output file " + file + "\n";
+    // A daily run over decades writes hundreds of megabytes: the file is
+    // read in place (FileText maps it) rather than copied through a stream.
+    FileText text;
+    if (!text.Load(file)) return "Unable to open output file " + file + "\n";
+    TextStreamBuffer buffer(text.Text());
+    std::istream in(&buffer);
 
     const bool modified = project.displayMode == DisplayMode::Modified;
     int count = -1;
