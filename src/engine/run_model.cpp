@@ -356,11 +356,10 @@ long long ElapsedSeconds(std::time_t started, std::time_t ended) {
     return static_cast<long long>(std::difftime(ended, started));
 }
 
-// Computes the sites on `threadCount` worker threads (in ComputeOrder), and
-// hands their blocks to `emit` in site order as soon as each site and all
-// before it are done. A site whose computation threw stops the run at that
-// site, as a sequential run stops there: the sites before it are emitted, the
-// exception is rethrown, and sites after it are no longer started.
+// Computes the sites on worker threads (in ComputeOrder), each with its
+// report block, and hands them over in site order (Take). A site whose
+// computation threw is handed over with its exception, and sites after it
+// are no longer started: the run stops there, as a sequential run would.
 class ParallelSites {
   public:
     ParallelSites(const ModelSiteSettings& settings, std::vector<Site>& sites)

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstddef>
 #include <set>
+#include <span>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/recording_ui.h"
 #include "engine/erfc_pair.h"
 #include "engine/item_values.h"
 #include "engine/model_run_fixtures.h"
@@ -367,26 +370,94 @@ TEST(RunModel, ParallelRunWritesWhatTheSequentialRunWrites) {
     ScratchFolder folder;
     struct Run {
         int threads;
+        bool keepResults;
         std::string dso;
         std::string progress;
+        std::size_t rows = 0;  // depletion rows left in the project
     };
-    Run runs[] = {{1, "", ""}, {3, "", ""}, {0, "", ""}};
+    Run runs[] = {{1, true, "", ""}, {3, true, "", ""}, {0, true, "", ""}, {2, false, "", ""}};
+    int n = 0;
     for (Run& run : runs) {
-        Project project = EveryKindProject(folder.Path("p" + std::to_string(run.threads)));
+        Project project = EveryKindProject(folder.Path("p" + std::to_string(n++)));
         std::ostringstream lines;
         RunModelOptions options;
         options.progress = &lines;
         options.threads = run.threads;
+        options.keepResults = run.keepResults;
         ASSERT_EQ(RunModel(project, options), "");
         run.dso = FileText(project.name + ".dso");
         run.progress = lines.str();
+        for (const Site& site : project.sites)
+            run.rows += site.depletion.size();
     }
-    EXPECT_THAT(runs[0].progress, testing::StartsWith("Processing Infinite... done in 0 seconds\n"
-                                                      "Processing Alluvial... done in "));
+    EXPECT_THAT(WithoutSeconds(runs[0].progress),
+                testing::StartsWith("Processing Infinite... done\nProcessing Alluvial... done\n"));
     for (const Run& run : runs) {
-        SCOPED_TRACE(run.threads);
+        SCOPED_TRACE(testing::Message() << run.threads << " threads");
         EXPECT_TRUE(run.dso == runs[0].dso);  // not printed: megabytes
         EXPECT_EQ(WithoutSeconds(run.progress), WithoutSeconds(runs[0].progress));
+        EXPECT_EQ(run.rows, run.keepResults ? 11u * 1096 : 0u);
+    }
+}
+
+// A superposition that speaks up for sites pumping 555 gallons per minute
+// and fails for sites pumping 777, and is the direct sum otherwise.
+void TalkativeSuperposition(const SuperpositionInputs& in, std::span<double> rate,
+                            std::span<double> volume) {
+    if (!in.rates.empty() && in.rates[0] == 555) Ui().ShowMessage("a note");
+    if (!in.rates.empty() && in.rates[0] == 777) throw std::runtime_error("the site failed");
+    SuperposeDirect(in, rate, volume);
+}
+
+// Messages go to the same place as the progress lines, as in the runner.
+class LineUi : public test::RecordingUi {
+  public:
+    explicit LineUi(std::ostream& out) : out_(out) {}
+    void ShowMessage(const std::string& text) override { out_ << text << "\n"; }
+
+  private:
+    std::ostream& out_;
+};
+
+TEST(RunModel, ParallelRunShowsMessagesAndStopsAtAFailureAsTheSequentialRunDoes) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a site fails" : "every site runs");
+        std::string lines[2];
+        for (const int threads : {1, 3}) {
+            ScratchFolder folder;
+            WriteText(folder.Path("p.dso"), "old output\n");
+            Project project = ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2000);
+            project.useAverageDaysPerMonth = true;
+            for (int k = 0; k < 8; ++k) {
+                const double q = k == 2 || k == 6 ? 555 : (fails && k == 4 ? 777 : 100);
+                AddRecordSite(project, "Site " + std::to_string(k), PumpingType::Irrigation, 30,
+                              [=](int) { return q; });
+            }
+            std::ostringstream out;
+            LineUi ui(out);
+            const ScopedUserInterface scope(ui);
+            RunModelOptions options;
+            options.progress = &out;
+            options.threads = threads;
+            options.superpose = &TalkativeSuperposition;
+            if (fails) {
+                EXPECT_THROW(RunModel(project, options), std::runtime_error);
+                EXPECT_EQ(FileText(folder.Path("p.dso")), "old output\n");
+            } else {
+                EXPECT_EQ(RunModel(project, options), "");
+            }
+            lines[threads == 1 ? 0 : 1] = WithoutSeconds(out.str());
+        }
+        EXPECT_EQ(lines[1], lines[0]);
+        const std::string expected =
+            fails ? "Processing Site 0... done\nProcessing Site 1... done\n"
+                    "Processing Site 2...a note\n done\nProcessing Site 3... done\n"
+                    "Processing Site 4...\n"
+                  : "Processing Site 0... done\nProcessing Site 1... done\n"
+                    "Processing Site 2...a note\n done\nProcessing Site 3... done\n"
+                    "Processing Site 4... done\nProcessing Site 5... done\n"
+                    "Processing Site 6...a note\n done\nProcessing Site 7... done\n";
+        EXPECT_EQ(lines[0], expected);
     }
 }
 
