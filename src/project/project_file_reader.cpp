@@ -492,6 +492,27 @@ void ProjectFileReader::FitFlagsToColumns() {
 // would show a message, a cut in the wrong place) leaves the project as it
 // was and returns false, and the sites are read one after the other. The
 // well units that blocks name are applied in file order, as they would be.
+// Stands in for the user interface while blocks are read apart: nothing may
+// reach the user from another thread or out of order, so whatever would is
+// only noted, and the blocks are then read again one after the other.
+class NotingUi : public UserInterface {
+  public:
+    bool Spoke() const { return spoke_.load(); }
+    void ShowMessage(const std::string&) override { spoke_.store(true); }
+    Answer AskYesNo(const std::string&, bool) override {
+        spoke_.store(true);
+        return Answer::Yes;
+    }
+    int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&,
+                  int defaultChoice) override {
+        spoke_.store(true);
+        return defaultChoice;
+    }
+
+  private:
+    std::atomic<bool> spoke_{false};
+};
+
 bool ProjectFileReader::ReadSitesInParallel(int siteCount) {
     const std::size_t start = buffer_->Offset();
     const std::size_t n = static_cast<std::size_t>(siteCount);
@@ -528,6 +549,8 @@ bool ProjectFileReader::ReadSitesInParallel(int siteCount) {
         units[k] = std::move(reader.wellUnitCodes_);
         ok[k] = 1;
     };
+    NotingUi noting;
+    const ScopedUserInterface scope(noting);
     // The first site sets the project's time scale, which the others read.
     readBlock(0);
     if (!ok[0]) return false;
@@ -544,6 +567,7 @@ bool ProjectFileReader::ReadSitesInParallel(int siteCount) {
     for (std::thread& worker : workers)
         worker.join();
 
+    if (noting.Spoke()) return false;
     for (std::size_t k = 0; k < n; ++k) {
         if (!ok[k]) return false;
         if (k + 1 < n) {
