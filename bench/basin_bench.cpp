@@ -36,6 +36,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -73,6 +74,7 @@ std::string WithoutExtension(const std::string& path) {
 struct ProcessRun {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time of all its threads
     double peakMegabytes = 0;
 };
 
@@ -98,6 +100,8 @@ ProcessRun RunProcess(const std::vector<std::string>& arguments) {
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -116,6 +120,7 @@ void EndToEnd(benchmark::State& state, const std::vector<std::string>& options,
         }
         state.SetIterationTime(run.seconds);
         state.counters["peak_MB"] = run.peakMegabytes;
+        state.counters["cpu_s"] = run.cpuSeconds;
     }
     // The direct run's output is kept for the comparison with the fast one.
     if (!keepAs.empty()) {
@@ -205,6 +210,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
   public:
     struct Figure {
         double seconds = 0;
+        double cpuSeconds = 0;
         double peakMegabytes = 0;
     };
 
@@ -219,6 +225,8 @@ class FigureReporter : public benchmark::ConsoleReporter {
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const auto peak = run.counters.find("peak_MB");
             if (peak != run.counters.end()) figure.peakMegabytes = peak->second;
+            const auto cpu = run.counters.find("cpu_s");
+            if (cpu != run.counters.end()) figure.cpuSeconds = cpu->second;
         }
     }
 
@@ -274,34 +282,41 @@ Agreement Compare(const std::string& fastFile, const std::string& directFile) {
 }
 
 void PrintFigures(const FigureReporter& reporter, unsigned processors,
-                  const std::string& directFile) {
+                  const std::string& directFile, double loadBefore) {
     const auto& figures = reporter.Figures();
-    auto seconds = [&](const std::string& name) {
+    const FigureReporter::Figure none;
+    auto figure = [&](const std::string& name) -> const FigureReporter::Figure& {
         const auto it = figures.find(name);
-        return it == figures.end() ? 0.0 : it->second.seconds;
+        return it == figures.end() ? none : it->second;
     };
-    const double fast = seconds("EndToEnd/fast");
-    const double direct = seconds("EndToEnd/direct");
-    const double directOne = seconds("EndToEnd/direct_one_thread");
-    const double floorOne = seconds("WriteOutput/1");
-    const double floorAll = seconds("WriteOutput/" + std::to_string(processors));
-    const double read = seconds("ReadOutputAndSummarize");
-    const auto fastFigure = figures.find("EndToEnd/fast");
-    const double peak = fastFigure == figures.end() ? 0.0 : fastFigure->second.peakMegabytes;
+    const FigureReporter::Figure& fast = figure("EndToEnd/fast");
+    const FigureReporter::Figure& direct = figure("EndToEnd/direct");
+    const FigureReporter::Figure& directOne = figure("EndToEnd/direct_one_thread");
+    const double floorOne = figure("WriteOutput/1").seconds;
+    const double floorAll = figure("WriteOutput/" + std::to_string(processors)).seconds;
+    const double read = figure("ReadOutputAndSummarize").seconds;
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
 
-    std::printf("\nBasin figures (%s, %u processors; medians)\n", gProject.c_str(), processors);
-    std::printf("  run_telmora end to end (fast)          %8.2f s   target < 3 s\n", fast);
-    std::printf("  run_telmora --direct                   %8.2f s   %5.1f x the fast run\n", direct,
-                ratio(direct, fast));
-    std::printf("  run_telmora --direct --threads 1       %8.2f s   %5.1f x the fast run\n",
-                directOne, ratio(directOne, fast));
-    std::printf("  writing the .dso alone, 1 thread       %8.2f s   the run is %.1f x this\n",
-                floorOne, ratio(fast, floorOne));
-    std::printf("  writing the .dso alone, %u threads      %8.2f s   the run is %.1f x this\n",
-                processors, floorAll, ratio(fast, floorAll));
-    std::printf("  ReadModelOutput + SummarizeRun         %8.2f s   target < 2 s\n", read);
-    std::printf("  peak resident memory of the fast run   %8.0f MB  target < 1024 MB\n", peak);
+    std::printf("\nBasin figures (%s; %u processors; load average %.1f before; medians)\n",
+                gProject.c_str(), processors, loadBefore);
+    std::printf("                                        wall        cpu\n");
+    std::printf("  run_telmora end to end (fast)        %6.2f s  %6.2f s   target < 3 s wall\n",
+                fast.seconds, fast.cpuSeconds);
+    std::printf("  run_telmora --direct                 %6.2f s  %6.2f s   %5.1f x (cpu %.1f x)\n",
+                direct.seconds, direct.cpuSeconds, ratio(direct.seconds, fast.seconds),
+                ratio(direct.cpuSeconds, fast.cpuSeconds));
+    std::printf("  run_telmora --direct --threads 1     %6.2f s  %6.2f s   %5.1f x (cpu %.1f x)\n",
+                directOne.seconds, directOne.cpuSeconds, ratio(directOne.seconds, fast.seconds),
+                ratio(directOne.cpuSeconds, fast.cpuSeconds));
+    std::printf(
+        "  writing the .dso alone, 1 thread     %6.2f s              the run is %.1f x this\n",
+        floorOne, ratio(fast.seconds, floorOne));
+    std::printf(
+        "  writing the .dso alone, %u threads    %6.2f s              the run is %.1f x this\n",
+        processors, floorAll, ratio(fast.seconds, floorAll));
+    std::printf("  ReadModelOutput + SummarizeRun       %6.2f s              target < 2 s\n", read);
+    std::printf("  peak resident memory of the run      %6.0f MB             target < 1024 MB\n",
+                fast.peakMegabytes);
     const Agreement agreement =
         Compare(WithoutExtension(gProject) + ".dso", WithoutExtension(directFile) + ".dso");
     if (agreement.compared) {
@@ -310,6 +325,11 @@ void PrintFigures(const FigureReporter& reporter, unsigned processors,
             "value:\n"
             "    rate %.2g, volume %.2g, volume this step %.2g; %lld exact zeros lost\n",
             agreement.worst[0], agreement.worst[1], agreement.worst[2], agreement.lostZeros);
+    }
+    if (loadBefore > 0.5) {
+        std::printf(
+            "  (other work was running: wall times are longer than on an idle "
+            "machine)\n");
     }
 }
 
@@ -380,9 +400,11 @@ int main(int argc, char** argv) {
         ->Repetitions(3)
         ->Unit(benchmark::kMillisecond);
 
+    double load[1] = {0};
+    getloadavg(load, 1);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintFigures(reporter, processors, directFile);
+    PrintFigures(reporter, processors, directFile, load[0]);
     benchmark::Shutdown();
     return 0;
 }
