@@ -1,9 +1,9 @@
 // Entry point of the GUI tests: a headless QApplication whose settings and
 // runtime folders are private temporary folders, never the user's own.
-#include <QApplication>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -13,11 +13,17 @@ int main(int argc, char** argv) {
     if (!home.isValid()) return 2;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
     QDir(home.path()).mkpath("runtime");
     QFile::setPermissions(home.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QStandardPaths::setTestModeEnabled(true);
+    // Every test process has settings of its own: tests run side by side, and
+    // one test's SetUp clears the settings another has just written. (The
+    // standard paths' test mode would put them in one folder under the home
+    // folder, shared by all.)
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, home.path() + "/config");
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName("CORVASH Group");

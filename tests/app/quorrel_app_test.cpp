@@ -302,6 +302,15 @@ TEST_F(AppTest, RecentFilesAreLoadedAtStart) {
     EXPECT_EQ(app_->RecentFiles().Files(), QStringList{QStringLiteral("/p/old.dsi")});
 }
 
+// Test processes run side by side and each clears the settings in its SetUp:
+// sharing one settings file, they would wipe each other's recent files.
+TEST_F(AppTest, SettingsAreThisTestProcesssOwn) {
+    const QString privateConfig = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_FALSE(privateConfig.isEmpty());
+    EXPECT_TRUE(OpenSettings()->fileName().startsWith(privateConfig + QLatin1Char('/')))
+        << OpenSettings()->fileName().toStdString();
+}
+
 TEST_F(AppTest, SplashClosesOnTheFirstKeyOrClickAndSwallowsIt) {
     ASSERT_TRUE(Start({QStringLiteral("quarnet")}));
     ASSERT_NE(CSplashWnd::Current(), nullptr);
