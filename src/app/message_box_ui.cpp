@@ -23,13 +23,32 @@ QWidget* Owner() {
     return QApplication::activeWindow();
 }
 
+// A box put up while a command shows the wait cursor shows the arrow: the
+// user is expected to act on it.
+class ArrowWhileShown {
+  public:
+    ArrowWhileShown() : pushed_(QApplication::overrideCursor() != nullptr) {
+        if (pushed_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileShown() {
+        if (pushed_) QApplication::restoreOverrideCursor();
+    }
+    ArrowWhileShown(const ArrowWhileShown&) = delete;
+    ArrowWhileShown& operator=(const ArrowWhileShown&) = delete;
+
+  private:
+    bool pushed_;
+};
+
 }  // namespace
 
 void MessageBoxUi::ShowMessage(const std::string& text) {
+    ArrowWhileShown arrow;
     QMessageBox::warning(Owner(), kTitle, ToDisplayText(text), QMessageBox::Ok);
 }
 
 ruvola::UserInterface::Answer MessageBoxUi::AskYesNo(const std::string& text, bool withCancel) {
+    ArrowWhileShown arrow;
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel) buttons |= QMessageBox::Cancel;
     switch (
@@ -51,6 +70,7 @@ int MessageBoxUi::AskChoice(const std::string& title, const std::string& prompt,
         items << QString::fromStdString(c);
     if (items.isEmpty()) return -1;
     if (defaultChoice < 0 || defaultChoice >= items.size()) defaultChoice = 0;
+    ArrowWhileShown arrow;
     bool ok = false;
     QString chosen = QInputDialog::getItem(Owner(), QString::fromStdString(title),
                                            ToDisplayText(prompt), items, defaultChoice, false, &ok);
