@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "add_special_dlg.h"
 #include "app_settings.h"
 #include "child_frame.h"
 #include "command_ids.h"
@@ -16,6 +17,8 @@
 #include "file_dialogs.h"
 #include "model_run_dlg.h"
 #include "project/atomic_file.h"
+#include "project/import/add_special.h"
+#include "project/import/add_to_project.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
 #include "project/urf_file.h"
@@ -44,6 +47,18 @@ std::string LocalPath(const QString& path) {
 QString FromLocalPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
+
+// The wait cursor while a file is read; message boxes put up meanwhile show
+// the arrow (MessageBoxUi).
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+const QString kMergeFileTitle = QStringLiteral("Choose a model data input file.");
 
 // One spelling per file, so that a save can tell it is over a file read earlier.
 QString Normalized(const QString& path) {
@@ -282,11 +297,51 @@ void CQuorrelDoc::SortSites() {
     SetModifiedFlag(true);
 }
 
+QWidget* CQuorrelDoc::DialogParent() const {
+    return views_.isEmpty() ? QApplication::activeWindow() : views_.front()->window();
+}
+
 void CQuorrelDoc::Execute() {
     ApplyYearType();
-    QWidget* parent = views_.isEmpty() ? QApplication::activeWindow() : views_.front()->window();
-    ModelRunDlg dialog(*this, /*closeOnSuccess=*/false, parent);
+    ModelRunDlg dialog(*this, /*closeOnSuccess=*/false, DialogParent());
     dialog.exec();
+}
+
+void CQuorrelDoc::AddToProject() {
+    const QString path = Dialogs().GetOpenFileName(
+        DialogParent(), kMergeFileTitle,
+        QStringLiteral(
+            "RUVOLA Input Files (*.dsi);;RUVOLA Import Files (*.txt);;Ambrel Files (*.sdf)"));
+    if (path.isEmpty()) return;
+    {
+        WaitCursor wait;
+        SetModifiedFlag(true);
+        // A file read straight into the project renames it after that file;
+        // the project still belongs to this document's file.
+        const std::string name = project_.name;
+        ruvola::AddToProject(project_, LocalPath(path));
+        project_.name = name;
+    }
+    UpdateAllViews(UpdateHint::RefreshAll);
+}
+
+void CQuorrelDoc::AddSpecial() {
+    AddSpecialDlg choice(DialogParent());
+    if (choice.exec() != QDialog::Accepted) return;
+    const QString path = Dialogs().GetOpenFileName(
+        DialogParent(), kMergeFileTitle,
+        QStringLiteral(
+            "RUVOLA Input Files (*.dsi);;Ambrel Files (*.sdf);;RUVOLA Import Files (*.txt)"));
+    if (path.isEmpty()) return;
+    {
+        WaitCursor wait;
+        const std::string name = project_.name;
+        ruvola::AddSpecial(project_, LocalPath(path), choice.Naming());
+        project_.name = name;
+    }
+    // Even after a message: the sites read before it are merged.
+    UpdateAllViews(UpdateHint::RefreshAll);
+    SetModifiedFlag(true);
 }
 
 void CQuorrelDoc::ApplyYearType() {
@@ -361,16 +416,13 @@ void CQuorrelDoc::RegisterCommands() {
     commands_.Add(cmd::kExecute, [this] { Execute(); });
     commands_.Add(cmd::kShowAllWells, [this] { ShowAllWellsInOutput(); });
     commands_.Add(cmd::kSortSites, [this] { SortSites(); });
-    // Merging another file into this project (Add to Project, and Add Special
-    // with its choice of site names) needs the importers, and the return flow
-    // iterator needs the in-process model run; until they are part of the
-    // build these commands are handled here but stay disabled, so that the
-    // application's Import (the same number as Add to Project) never runs
-    // while a project is open. Their handlers go in these three entries.
-    const auto notYet = [] { return false; };
-    commands_.Add(cmd::kAddToProject, {}, notYet);
-    commands_.Add(cmd::kAddSpecial, {}, notYet);
-    commands_.Add(cmd::kReturnFlowIterator, {}, notYet);
+    // Add to Project has the number of the application's Import: while a
+    // project is open, the project's command is the one that runs.
+    commands_.Add(cmd::kAddToProject, [this] { AddToProject(); });
+    commands_.Add(cmd::kAddSpecial, [this] { AddSpecial(); });
+    // The return flow iterator needs the in-process model run; until it is
+    // part of the build the command is handled here but stays disabled.
+    commands_.Add(cmd::kReturnFlowIterator, {}, [] { return false; });
     commands_.Add(cmd::kFileClose, [this] {
         if (SaveModified()) OnCloseDocument();
     });

@@ -12,6 +12,8 @@
 #include "project/project.h"
 #include "update_hint.h"
 
+class QWidget;
+
 namespace quarnet {
 
 class CQuorrelView;
@@ -107,6 +109,16 @@ class CQuorrelDoc : public QObject {
     // Execute: applies the project's year type to every site's record series
     // again, then runs the model on the project file in the run dialog.
     void Execute();
+
+    // Add to Project: asks for a project, text or Ambrel file and merges it
+    // into the project by site name. The importers put their questions and
+    // messages to the user through Ui(). The project counts as changed once
+    // a file was chosen, and the windows refresh.
+    void AddToProject();
+    // Add Special: asks whether the sites keep their names and for a file,
+    // and merges it into the project by position. The project counts as
+    // changed afterwards (sites read before a failure stay merged).
+    void AddSpecial();
     // Blanks the months of every site's record series (pumping, well and
     // recharge records and their metadata) that fall outside the water years
     // of the project's year type.
@@ -153,6 +165,8 @@ class CQuorrelDoc : public QObject {
 
   private:
     void RegisterCommands();
+    // The window that dialogs of this document's commands belong to.
+    QWidget* DialogParent() const;
     void UpdateFrameTitles();
     void ToggleDisplayMode();
     // Reads `path` into the project, remembering a file read only in part.

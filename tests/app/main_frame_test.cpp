@@ -197,13 +197,16 @@ TEST_F(MainFrameTest, CommandsAreEnabledByTheirRules) {
     EXPECT_FALSE(enabled(cmd::kFileSave));
     EXPECT_FALSE(ToolButton(Frame(), cmd::kFileSave)->isEnabled());
 
-    // An Original project: no toggling, no printing, no Import.
+    // An Original project: no toggling, no printing; Import's number is now
+    // the project's Add to Project.
     CQuorrelDoc* original = app_->NewDocument(DisplayMode::Original);
     ASSERT_NE(original, nullptr);
     EXPECT_FALSE(enabled(cmd::kToggleDisplayMode));
     EXPECT_FALSE(enabled(cmd::kFilePrint));
     EXPECT_FALSE(enabled(cmd::kFilePrintPreview));
-    EXPECT_FALSE(enabled(cmd::kAddToProject));
+    EXPECT_EQ(Frame().FindHandler(cmd::kAddToProject),
+              original->Commands().Find(cmd::kAddToProject));
+    EXPECT_TRUE(enabled(cmd::kAddToProject));
     EXPECT_TRUE(enabled(cmd::kFileSave));
     EXPECT_TRUE(ToolButton(Frame(), cmd::kFileSave)->isEnabled());
 

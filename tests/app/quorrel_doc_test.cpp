@@ -307,18 +307,6 @@ TEST_F(DocumentTest, ShowAllWellsSetsEverySitesFirstFlag) {
     EXPECT_EQ(hints[1][0].value<UpdateHint>(), UpdateHint::RefreshAll);
 }
 
-TEST_F(DocumentTest, MergeAndIteratorCommandsWaitForTheirParts) {
-    ASSERT_NE(app_->NewDocument(DisplayMode::Modified), nullptr);
-    for (int id : {cmd::kAddToProject, cmd::kAddSpecial, cmd::kReturnFlowIterator}) {
-        SCOPED_TRACE(id);
-        const CommandHandler* handler = Frame().FindHandler(id);
-        ASSERT_NE(handler, nullptr);  // the document's, not the application's Import
-        EXPECT_FALSE(handler->IsEnabled());
-        EXPECT_FALSE(Frame().RunCommand(id));
-    }
-    EXPECT_TRUE(dialogs_.titles.isEmpty());
-}
-
 // Leaving the input page while the results may not match the input warns;
 // the program's own page switches do not.
 TEST_F(DocumentTest, LeavingTheInputPageWarnsWhenTheOutputIsStale) {
