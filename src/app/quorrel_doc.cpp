@@ -15,6 +15,7 @@
 #include "command_ids.h"
 #include "common/user_interface.h"
 #include "file_dialogs.h"
+#include "iterator_run.h"
 #include "model_run_dlg.h"
 #include "project/atomic_file.h"
 #include "project/import/add_special.h"
@@ -344,6 +345,34 @@ void CQuorrelDoc::AddSpecial() {
     SetModifiedFlag(true);
 }
 
+void CQuorrelDoc::RunReturnFlowIterator() {
+    // The iterator reads the project file: a cell edit still open and any
+    // unsaved change reach it only through a save.
+    UpdateAllViews(UpdateHint::CommitInput);
+    if (!SaveModified()) return;
+    if (pathName_.isEmpty()) {
+        Ui().ShowMessage(
+            "The return flow iterator works on the project file: save the project first.");
+        return;
+    }
+    const ruvola::IteratorResult result = RunIteratorWithProgress(pathName_, DialogParent());
+    switch (result.outcome) {
+        case ruvola::IteratorOutcome::Completed: {
+            const QString dsi = FromLocalPath(result.projectPath);
+            const QString dso = WithLastThree(dsi, QStringLiteral("dso"));
+            Ui().ShowMessage("Return flow iteration complete. The results are in " +
+                             QDir::toNativeSeparators(dsi).toStdString() + " and " +
+                             QDir::toNativeSeparators(dso).toStdString() + ".");
+            break;
+        }
+        case ruvola::IteratorOutcome::Failed:
+            Ui().ShowMessage(result.message);
+            break;
+        case ruvola::IteratorOutcome::Cancelled:
+            break;
+    }
+}
+
 void CQuorrelDoc::ApplyYearType() {
     // Edits may have put values into the months before the first and after
     // the last water year; the runner must not count them.
@@ -420,9 +449,7 @@ void CQuorrelDoc::RegisterCommands() {
     // project is open, the project's command is the one that runs.
     commands_.Add(cmd::kAddToProject, [this] { AddToProject(); });
     commands_.Add(cmd::kAddSpecial, [this] { AddSpecial(); });
-    // The return flow iterator needs the in-process model run; until it is
-    // part of the build the command is handled here but stays disabled.
-    commands_.Add(cmd::kReturnFlowIterator, {}, [] { return false; });
+    commands_.Add(cmd::kReturnFlowIterator, [this] { RunReturnFlowIterator(); });
     commands_.Add(cmd::kFileClose, [this] {
         if (SaveModified()) OnCloseDocument();
     });

@@ -119,6 +119,12 @@ class CQuorrelDoc : public QObject {
     // and merges it into the project by position. The project counts as
     // changed afterwards (sites read before a failure stay merged).
     void AddSpecial();
+    // Return Flow Iterator: offers to save a changed project, then iterates
+    // its project file with a progress dialog; the results are the files
+    // "NAME_iter.dsi" and "NAME_iter.dso" beside it. This document's project
+    // is not changed. The outcome is told to the user: the failure's message,
+    // or the files written; a cancelled iteration leaves nothing behind.
+    void RunReturnFlowIterator();
     // Blanks the months of every site's record series (pumping, well and
     // recharge records and their metadata) that fall outside the water years
     // of the project's year type.
