@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/change_period.h"
-#include "project/import/add_special.h"
+#include "project/import/merge_by_position.h"
 #include "project/import/add_to_project.h"
 #include "project/import/ambrel_import.h"
 #include "project/import/consumption_model_import.h"

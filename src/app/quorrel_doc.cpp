@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "add_special_dlg.h"
+#include "site_naming_dlg.h"
 #include "app_settings.h"
 #include "child_frame.h"
 #include "command_ids.h"
@@ -18,7 +18,7 @@
 #include "iterator_run.h"
 #include "model_run_dlg.h"
 #include "project/atomic_file.h"
-#include "project/import/add_special.h"
+#include "project/import/merge_by_position.h"
 #include "project/import/add_to_project.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-#include "add_special_dlg.h"
+#include "site_naming_dlg.h"
 #include "command_ids.h"
 #include "engine/change_period.h"
 #include "main_frame.h"

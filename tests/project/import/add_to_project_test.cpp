@@ -4,7 +4,7 @@
 
 #include "common/recording_ui.h"
 #include "import_fixture.h"
-#include "project/import/add_special.h"
+#include "project/import/merge_by_position.h"
 #include "project/project_file_writer.h"
 
 namespace ruvola {

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "project/import/add_special.h"
+#include "project/import/merge_by_position.h"
 
 class QPushButton;
 class QRadioButton;

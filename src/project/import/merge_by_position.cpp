@@ -1,4 +1,4 @@
-#include "project/import/add_special.h"
+#include "project/import/merge_by_position.h"
 
 #include "common/user_interface.h"
 #include "project/import/merge_period.h"

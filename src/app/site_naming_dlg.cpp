@@ -1,4 +1,4 @@
-#include "add_special_dlg.h"
+#include "site_naming_dlg.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
