@@ -26,6 +26,7 @@ namespace ruvola {
 namespace {
 
 // The kernels' constants, as they use them.
+constexpr double kE = 2.718281828459045;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTolerance = 1e-14;
 const double kSqrtPi = std::sqrt(kPi);
@@ -37,9 +38,14 @@ constexpr std::size_t kLanes = 32;
 // power may differ between 0 and the smallest numbers: the kernel decides.
 constexpr double kUnderflowGuard = 700;
 
-// The volume fraction with exp: (2u^2 + 1) e - 2u exp(-u^2) / sqrt(pi).
+// The volume fraction as the kernels form it: (2u^2 + 1) e - 2u kE^(-u^2) /
+// sqrt(pi). The power of the decimal constant, not exp: the two terms nearly
+// cancel, and the alluvial series adds hundreds of these fractions, so the
+// power's last bits (kE is not quite e) carry into a step's volume of
+// depletion, the difference of two cumulative volumes thousands of times
+// larger.
 double Volume(double u, double u2, double e) {
-    return (2 * u2 + 1) * e - 2 * u * std::exp(-u2) / kSqrtPi;
+    return (2 * u2 + 1) * e - 2 * u * std::pow(kE, -u2) / kSqrtPi;
 }
 
 // The power series of erf for up to kLanes points, each stopped after its

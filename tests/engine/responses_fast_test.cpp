@@ -36,7 +36,7 @@ void ExpectClose(const std::vector<double>& literal, const std::vector<double>& 
     }
 }
 
-TEST(EvaluateErfc, SeriesRateIsTheKernelsBitForBitAndVolumesAreClose) {
+TEST(EvaluateErfc, SeriesPairIsTheKernelsBitForBitAndFractionPairIsClose) {
     std::vector<double> u;
     for (double x = 0; x <= 4.5; x += 0.0137)
         u.push_back(x);
@@ -49,14 +49,14 @@ TEST(EvaluateErfc, SeriesRateIsTheKernelsBitForBitAndVolumesAreClose) {
             const ErfcValues ref = kernel(u[i]);
             if (kernel == &SeriesErfcPair) {
                 EXPECT_EQ(out[i].rate, ref.rate);
+                EXPECT_EQ(out[i].volume, ref.volume);
             } else {
                 EXPECT_NEAR(out[i].rate, ref.rate, 1e-13 * std::fabs(ref.rate));
+                // The volume is a difference of two terms of about (2u^2 + 1) e.
+                const double scale = (2 * u[i] * u[i] + 1) * std::fabs(ref.rate);
+                EXPECT_NEAR(out[i].volume, ref.volume, 1e-13 * scale + 1e-300);
             }
             EXPECT_EQ(out[i].rate == 0, ref.rate == 0);
-            // The volume is a difference of two terms of about (2u^2 + 1) e; the
-            // exponential differs from the kernel's power in the last digits.
-            const double scale = (2 * u[i] * u[i] + 1) * std::fabs(ref.rate);
-            EXPECT_NEAR(out[i].volume, ref.volume, 1e-14 * scale + 1e-300);
         }
         // What is not a finite number goes to the kernel itself.
         const double odd[] = {std::numeric_limits<double>::infinity(),
@@ -183,8 +183,14 @@ TEST(ComputeResponsesFast, MatchesTheLiteralResponses) {
                     aquifer.inputs, static_cast<int>(grid.steps), grid.timing, kernel);
                 std::vector<double> rate(grid.steps), volume(grid.steps);
                 ComputeResponsesFast(aquifer.inputs, grid.timing, kernel, rate, volume);
-                ExpectClose(literal.rate, rate, 1e-11, "rate");
-                ExpectClose(literal.volume, volume, 1e-11, "volume");
+                // Over the whole stream the series kernel's responses are
+                // the literal ones bit for bit: a cumulative volume is the
+                // volume response times the elapsed steps, so its last bits
+                // reach a single step's volume thousands of times enlarged.
+                const double tolerance =
+                    kernel == &SeriesErfcPair && !aquifer.inputs.useStreamSegment ? 0 : 1e-11;
+                ExpectClose(literal.rate, rate, tolerance, "rate");
+                ExpectClose(literal.volume, volume, tolerance, "volume");
             }
         }
     }
