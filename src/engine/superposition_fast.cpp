@@ -25,6 +25,23 @@ inline double VolumeTerm(double days, double response, double q, double sign, st
     return days * response * q * sign * static_cast<double>(k + 1) * length;
 }
 
+// W[k] - W[k - 1] of the cumulative unit volume W[k] = volumeResponse[k]
+// (k + 1) L, to the rounding of the difference itself. Each W rounded to a
+// double errs by up to eps W, the scale of the whole run's volume; taken
+// apart from those, the increments of a daily run over decades would carry
+// errors thousands of times the size of one step's, and so would every
+// step's volume convolved from them. The products are split exactly (fused
+// multiply-add) and the parts subtracted separately.
+double UnitVolumeIncrement(std::span<const double> volumeResponse, std::size_t k, double length) {
+    const double after = static_cast<double>(k + 1) * length;  // whole numbers: exact
+    const double before = static_cast<double>(k) * length;
+    const double high1 = volumeResponse[k] * after;
+    const double low1 = std::fma(volumeResponse[k], after, -high1);
+    const double high0 = volumeResponse[k - 1] * before;
+    const double low0 = std::fma(volumeResponse[k - 1], before, -high0);
+    return (high1 - high0) + (low1 - low0);
+}
+
 bool AllFinite(std::span<const double> values) {
     for (const double v : values) {
         if (!std::isfinite(v)) return false;
@@ -364,7 +381,7 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
                 increments.resize(count);
                 increments[0] = w[k0];
                 for (std::size_t j = 1; j < count; ++j)
-                    increments[j] = w[k0 + j] - w[k0 + j - 1];
+                    increments[j] = UnitVolumeIncrement(in.volumeResponse, k0 + j, length);
                 std::vector<double>& out = ws.out;
                 out.resize(count);
                 const std::span<const double> coef =

@@ -274,6 +274,61 @@ TEST(SuperposeFast, ExactCancellationsStayExactZeros) {
     EXPECT_GT(volumeZeros, 200);  // before the first record and after the last
 }
 
+// A step's volume is the difference of two cumulative volumes that, late in
+// a long daily run, are thousands of times larger: the cumulative volume must
+// be right to a small share of one step's, not of the run's. Held against the
+// same sum added in extended precision; the direct sum in doubles is itself
+// off by a sizeable share of a step's volume here.
+TEST(SuperposeFast, AStepsVolumeStaysAccurateLateInALongRun) {
+    const std::size_t n = 6000;
+    StepTiming timing;
+    AquiferInputs aquifer;
+    aquifer.transmissivity = 50000;
+    aquifer.specificYield = 0.2;
+    aquifer.distanceToStream = 2000;
+    std::vector<double> rr(n), vr(n);
+    ComputeResponses(aquifer, timing, &SeriesErfcPair, rr, vr);
+    // Daily records, pumping on and off in spells through each season.
+    std::vector<double> rates(n);
+    std::vector<long long> ends(n);
+    unsigned state = 12345;
+    bool on = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        if (state >> 28 < 3) on = !on;
+        const std::size_t day = i % 365;
+        rates[i] = on && day > 100 && day < 280 ? 300.0 + 0.37 * static_cast<double>(day) : 0.0;
+        ends[i] = static_cast<long long>(i + 1);
+    }
+    SuperpositionInputs in;
+    in.rates = rates;
+    in.endSteps = ends;
+    in.rateResponse = rr;
+    in.volumeResponse = vr;
+    std::vector<double> rate(n, 0.0), volume(n, 0.0);
+    SuperposeFast(in, rate, volume);
+
+    std::vector<long double> exact(n, 0.0L);
+    for (std::size_t r = 0; r < n; ++r) {
+        if (rates[r] == 0) continue;
+        const std::size_t start = r == 0 ? 0 : static_cast<std::size_t>(ends[r - 1]);
+        for (std::size_t k = 0; start + k < n; ++k) {
+            const long double term = static_cast<long double>(rates[r]) * vr[k] * (k + 1.0L);
+            exact[start + k] += term;
+            if (ends[r] + k < n) exact[static_cast<std::size_t>(ends[r]) + k] -= term;
+        }
+    }
+    double largest = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        largest = std::max(largest, std::fabs(static_cast<double>(exact[i] - exact[i - 1])));
+    double worst = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const long double step = static_cast<long double>(volume[i]) - volume[i - 1];
+        worst = std::max(worst, std::fabs(static_cast<double>(step - (exact[i] - exact[i - 1]))));
+    }
+    EXPECT_LT(worst, 1e-11 * largest);
+}
+
 TEST(SuperposeFast, FallsBackToTheDirectSumForShapesItDoesNotTake) {
     const std::vector<double> rr = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
     const std::vector<double> rates = {50, 70};
