@@ -11,7 +11,7 @@
 # BUILD_DIR names the build folder (default build/, configured by
 # scripts/setup.sh in RelWithDebInfo); WORK_DIR keeps the project and its
 # output there instead of in a temporary folder removed afterwards. Takes
-# about a minute, most of it the direct runs.
+# a minute or two, most of it the direct sums.
 set -euo pipefail
 
 top="$(cd "$(dirname "$0")/.." && pwd)"

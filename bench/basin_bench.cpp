@@ -20,8 +20,9 @@
 // and then prints the figures: the run's time, the direct runs' times and
 // their ratios to it, the run as a multiple of the writing floor, the read
 // back, the peak memory, and how far the fast results are from the direct
-// ones. run_telmora is looked for beside this program unless --runner names
-// it.
+// ones, and both from the same superposition added in extended precision
+// (which tells the direct sum's own rounding apart). run_telmora is looked for beside this program
+// unless --runner names it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -41,6 +42,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,7 +52,9 @@
 #endif
 
 #include "engine/model_output_writer.h"
+#include "engine/run_model.h"
 #include "engine/site_report.h"
+#include "engine/superposition.h"
 #include "project/model_output_reader.h"
 #include "project/project.h"
 #include "project/project_file_reader.h"
@@ -239,29 +243,30 @@ class FigureReporter : public benchmark::ConsoleReporter {
     std::map<std::string, Figure> figures_;
 };
 
-// How far the fast run's depletion rows are from the direct run's, column by
-// column (rate, cumulative volume, volume this step): the largest difference
-// as a share of the column's largest magnitude in the direct run, and the
-// number of entries that are exactly 0 in the direct run but not in the fast.
+// How far one run's depletion rows are from another's, column by column
+// (rate, cumulative volume, volume this step): the largest difference as a
+// share of the column's largest magnitude in the second, and the number of
+// entries that are exactly 0 in the second but not in the first. Sites are
+// matched by name.
 struct Agreement {
     double worst[3] = {0, 0, 0};
+    std::string worstSite[3];
     long long lostZeros = 0;
     bool compared = false;
 };
 
-Agreement Compare(const std::string& fastFile, const std::string& directFile) {
+Agreement Compare(const std::vector<Site>& runSites, const std::vector<Site>& referenceSites) {
     Agreement agreement;
-    Project fast, direct;
-    if (!ReadProject(fast, gProject, true, false, false).empty() ||
-        !ReadProject(direct, gProject, true, false, false).empty() ||
-        !ReadModelOutput(fast, fastFile).empty() || !ReadModelOutput(direct, directFile).empty()) {
-        return agreement;
-    }
+    std::map<std::string, const Site*> byName;
+    for (const Site& site : runSites)
+        byName[site.name] = &site;
     constexpr double DepletionStep::*kColumns[3] = {&DepletionStep::rate, &DepletionStep::volume,
                                                     &DepletionStep::volumeThisStep};
-    for (std::size_t k = 0; k < direct.sites.size() && k < fast.sites.size(); ++k) {
-        const std::vector<DepletionStep>& d = direct.sites[k].depletion;
-        const std::vector<DepletionStep>& f = fast.sites[k].depletion;
+    for (const Site& reference : referenceSites) {
+        const auto found = byName.find(reference.name);
+        if (found == byName.end()) return agreement;
+        const std::vector<DepletionStep>& d = reference.depletion;
+        const std::vector<DepletionStep>& f = found->second->depletion;
         if (d.size() != f.size()) return agreement;
         for (int c = 0; c < 3; ++c) {
             const auto column = kColumns[c];
@@ -270,8 +275,9 @@ Agreement Compare(const std::string& fastFile, const std::string& directFile) {
                 largest = std::max(largest, std::abs(row.*column));
             for (std::size_t i = 0; i < d.size(); ++i) {
                 const double difference = std::abs(f[i].*column - d[i].*column);
-                if (largest > 0) {
-                    agreement.worst[c] = std::max(agreement.worst[c], difference / largest);
+                if (largest > 0 && difference / largest > agreement.worst[c]) {
+                    agreement.worst[c] = difference / largest;
+                    agreement.worstSite[c] = reference.name;
                 }
                 if (d[i].*column == 0 && f[i].*column != 0) ++agreement.lostZeros;
             }
@@ -279,6 +285,78 @@ Agreement Compare(const std::string& fastFile, const std::string& directFile) {
     }
     agreement.compared = true;
     return agreement;
+}
+
+// The sites of the project with the results of a model output file; empty
+// when either cannot be read.
+std::vector<Site> SitesWithResults(const std::string& outputFile) {
+    Project project;
+    if (!ReadProject(project, gProject, true, false, false).empty() ||
+        !ReadModelOutput(project, outputFile).empty()) {
+        return {};
+    }
+    return std::move(project.sites);
+}
+
+// The direct sum with the cumulative volume's terms added in extended
+// precision (64 significant bits rather than 53). The direct sum in doubles
+// rounds every partial sum at the scale of its largest term, the whole run's
+// volume; this one rounds 2048 times finer, so the difference of successive
+// cumulative volumes, a single step's volume, is accurate here to well below
+// what either run can reach. The rate, whose terms are of its own size, is
+// the direct sum's.
+void ExtendedSuperposition(const SuperpositionInputs& in, std::span<double> rate,
+                           std::span<double> volume) {
+    const std::size_t n = rate.size();
+    std::vector<double> directVolume(n, 0.0);
+    SuperposeDirect(in, rate, directVolume);
+    std::vector<long double> v(n, 0.0L), unitVolume(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        unitVolume[k] = static_cast<long double>(in.volumeResponse[k]) *
+                        static_cast<long double>(k + 1) * in.stepLength;
+    }
+    auto add = [&](double q, double days, std::size_t start, long double sign) {
+        const long double factor = sign * static_cast<long double>(days) * q * in.sign;
+        for (std::size_t k = 0; start + k < n; ++k)
+            v[start + k] += factor * unitVolume[k];
+    };
+    const std::size_t records = in.rates.size();
+    long long start = 0;
+    for (std::size_t i = 0; i < records; ++i) {
+        const double q = in.rates[i];
+        if (q != 0 && start >= 0 && static_cast<std::size_t>(start) < n) {
+            add(q, in.days(i), static_cast<std::size_t>(start), 1.0L);
+            if (records > 1 && in.endSteps[i] >= 0) {
+                add(q, in.days(i), static_cast<std::size_t>(in.endSteps[i]), -1.0L);
+            }
+        }
+        start = in.endSteps[i];
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        volume[i] += static_cast<double>(v[i]);
+}
+
+// The project's sites computed with ExtendedSuperposition (and otherwise the
+// direct path's arithmetic) on all processors, for the agreement of both runs
+// with it. Empty when the project cannot be read or prepared.
+std::vector<Site> ExtendedReference(unsigned threads) {
+    Project project;
+    if (!ReadProject(project, gProject, true, false, false).empty() ||
+        !PrepareModelRun(project).empty()) {
+        return {};
+    }
+    const ModelSiteSettings settings = ModelSiteSettingsOf(project, &ExtendedSuperposition);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (std::size_t k = next++; k < project.sites.size(); k = next++)
+                ComputeModelSite(settings, project.sites[k]);
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    return std::move(project.sites);
 }
 
 void PrintFigures(const FigureReporter& reporter, unsigned processors,
@@ -317,14 +395,26 @@ void PrintFigures(const FigureReporter& reporter, unsigned processors,
     std::printf("  ReadModelOutput + SummarizeRun       %6.2f s              target < 2 s\n", read);
     std::printf("  peak resident memory of the run      %6.0f MB             target < 1024 MB\n",
                 fast.peakMegabytes);
-    const Agreement agreement =
-        Compare(WithoutExtension(gProject) + ".dso", WithoutExtension(directFile) + ".dso");
+    const std::vector<Site> fastSites = SitesWithResults(WithoutExtension(gProject) + ".dso");
+    const std::vector<Site> directSites = SitesWithResults(WithoutExtension(directFile) + ".dso");
+    const Agreement agreement = Compare(fastSites, directSites);
+    std::printf("  largest difference as a share of the column's largest value:\n");
     if (agreement.compared) {
         std::printf(
-            "  fast vs direct, largest difference as a share of the column's largest "
-            "value:\n"
-            "    rate %.2g, volume %.2g, volume this step %.2g; %lld exact zeros lost\n",
+            "    fast vs direct          rate %.2g, volume %.2g, volume this step %.2g; "
+            "%lld exact zeros lost\n",
             agreement.worst[0], agreement.worst[1], agreement.worst[2], agreement.lostZeros);
+    }
+    // Both against the same superposition added in extended precision: how
+    // much of the difference above is the direct sum's own rounding.
+    const std::vector<Site> extended = ExtendedReference(processors);
+    const Agreement fastExact = Compare(fastSites, extended);
+    const Agreement directExact = Compare(directSites, extended);
+    if (fastExact.compared && directExact.compared) {
+        std::printf("    fast vs extended sum    volume %.2g, volume this step %.2g (%s)\n",
+                    fastExact.worst[1], fastExact.worst[2], fastExact.worstSite[2].c_str());
+        std::printf("    direct vs extended sum  volume %.2g, volume this step %.2g (%s)\n",
+                    directExact.worst[1], directExact.worst[2], directExact.worstSite[2].c_str());
     }
     if (loadBefore > 0.5) {
         std::printf(
