@@ -513,14 +513,25 @@ class NotingUi : public UserInterface {
     std::atomic<bool> spoke_{false};
 };
 
+// Where `key` next starts a line, from `from` on. Looked for by its own first
+// letter, which few lines of a project file hold, rather than by the line end
+// before it, which ends every one of millions of lines.
+std::size_t FindAtLineStart(std::string_view text, std::string_view key, std::size_t from) {
+    for (std::size_t at = text.find(key, from); at != std::string_view::npos;
+         at = text.find(key, at + 1)) {
+        if (at > 0 && text[at - 1] == '\n') return at;
+    }
+    return std::string_view::npos;
+}
+
 bool ProjectFileReader::ReadSitesInParallel(int siteCount) {
     const std::size_t start = buffer_->Offset();
     const std::size_t n = static_cast<std::size_t>(siteCount);
     std::vector<std::size_t> begins{start};
     std::size_t at = text_.find("header1=", start);
     while (begins.size() < n && at != std::string_view::npos) {
-        at = text_.find("\nheader1=", at + 1);
-        if (at != std::string_view::npos) begins.push_back(at + 1);
+        at = FindAtLineStart(text_, "header1=", at + 1);
+        if (at != std::string_view::npos) begins.push_back(at);
     }
     if (begins.size() < n) return false;
     begins.push_back(text_.size());
