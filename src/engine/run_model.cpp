@@ -347,9 +347,17 @@ class DeferringUi : public UserInterface {
 
 thread_local std::vector<std::string>* DeferringUi::siteMessages = nullptr;
 
+// Everything of a written site that is large: its results and the record
+// series they came from. Memory given back here serves the sites computed
+// after it, where fresh pages would cost a fault each.
 void ReleaseResults(Site& site) {
     std::vector<PumpingScheduleStep>().swap(site.schedule);
     std::vector<DepletionStep>().swap(site.depletion);
+    site.output = OutputDataTD();
+    site.pumpingRecords = PumpingRecTD();
+    site.wellRecords = WellPumpingTD();
+    site.rechargeRecords = RechargeTD();
+    site.recordMeta = MetaDataTD();
 }
 
 long long ElapsedSeconds(std::time_t started, std::time_t ended) {

@@ -42,9 +42,10 @@ struct RunModelOptions {
     // number, the model output file, the progress lines and the messages
     // shown are those of the run one site after the other.
     int threads = 0;
-    // False releases each site's schedule and depletion rows once its block
-    // is written, for a caller that only wants the file (the runner): a daily
-    // run over decades holds megabytes of them per site.
+    // False releases each site's schedule and depletion rows, its output
+    // series and its record series once its block is written, for a caller
+    // that only wants the file (the runner): a daily run over decades holds
+    // megabytes of them per site, and the memory then serves later sites.
     bool keepResults = true;
 };
 

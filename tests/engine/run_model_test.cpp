@@ -387,8 +387,13 @@ TEST(RunModel, ParallelRunWritesWhatTheSequentialRunWrites) {
         ASSERT_EQ(RunModel(project, options), "");
         run.dso = FileText(project.name + ".dso");
         run.progress = lines.str();
-        for (const Site& site : project.sites)
+        for (const Site& site : project.sites) {
             run.rows += site.depletion.size();
+            if (!run.keepResults) {
+                EXPECT_EQ(site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ), 0);
+                EXPECT_EQ(site.output.TotalValueCount(OutputDataTD::kDepletionVolume), 0);
+            }
+        }
     }
     EXPECT_THAT(WithoutSeconds(runs[0].progress),
                 testing::StartsWith("Processing Infinite... done\nProcessing Alluvial... done\n"));
