@@ -41,6 +41,11 @@ class TextStreamBuffer : public std::streambuf {
     // Characters read so far.
     std::size_t Offset() const { return static_cast<std::size_t>(gptr() - eback()); }
 
+    // The text not read yet, and a step over the first `count` characters of
+    // it (at most its length), for a reader that parses a line in place.
+    std::string_view Rest() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
+    void Skip(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
+
   protected:
     pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
                      std::ios_base::openmode which) override;

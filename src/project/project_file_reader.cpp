@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -79,6 +82,48 @@ bool SpanFits(int first, int last) {
     return static_cast<std::int64_t>(last) - first < kMaxPeriodYears;
 }
 
+// A record line in the form this program writes it, parsed in place: up to
+// two line-end or blank characters, the key, "=", then `values.size()`
+// numbers, each after blanks and followed by a blank or a line end; an
+// integer as optional "-" and digits, a real as from_chars takes it whole.
+// Such a line reads to the same numbers, and leaves the text at the same
+// place, as the stream's key and number extraction would. Returns the
+// characters taken, or 0 for any other line (nothing taken: the caller reads
+// it through the stream, which decides what it means).
+std::size_t QuickRecordLine(std::string_view text, std::string_view key,
+                            std::initializer_list<bool> real, double* values) {
+    std::size_t at = 0;
+    while (at < 2 && at < text.size() && (text[at] == '\n' || text[at] == '\r' || text[at] == ' '))
+        ++at;
+    if (text.substr(at, key.size()) != key || text.substr(at + key.size(), 1) != "=") return 0;
+    at += key.size() + 1;
+    for (const bool isReal : real) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        std::size_t end = at;
+        while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr &&
+               text[end] != '\0')
+            ++end;
+        if (end == at || end == text.size()) return 0;
+        const char after = text[end];
+        if (after != ' ' && after != '\t' && after != '\r' && after != '\n') return 0;
+        const char* first = text.data() + at;
+        const char* last = text.data() + end;
+        if (isReal) {
+            const std::from_chars_result r = std::from_chars(first, last, *values);
+            if (r.ec != std::errc() || r.ptr != last) return 0;
+        } else {
+            int n = 0;
+            const std::from_chars_result r = std::from_chars(first, last, n);
+            if (r.ec != std::errc() || r.ptr != last || *first == '+') return 0;
+            *values = n;
+        }
+        ++values;
+        at = end;
+    }
+    return at;
+}
+
 class ProjectFileReader {
   public:
     ProjectFileReader(Project& project, std::istream& in, const std::string& path)
@@ -133,6 +178,16 @@ class ProjectFileReader {
             if (!ExtractInt(in_, year)) throw KeyFailure{key};
         }
         years = std::move(read);
+    }
+
+    // QuickRecordLine on the text not read yet, stepping over the line when
+    // it is taken. False without the text in memory.
+    bool QuickLine(std::string_view key, std::initializer_list<bool> real, double* values) {
+        if (buffer_ == nullptr || !in_.good()) return false;
+        const std::size_t taken = QuickRecordLine(buffer_->Rest(), key, real, values);
+        if (taken == 0) return false;
+        buffer_->Skip(taken);
+        return true;
     }
 
     void Header();
@@ -337,8 +392,17 @@ void ProjectFileReader::ReadRecords(Site& site) {
     for (int i = 0; i < n; ++i) {
         int delt = 0;
         double q = 0.0;
-        if (!ReadKey(in_, "delt,q") || !ExtractInt(in_, delt) || !ExtractReal(in_, q))
-            throw KeyFailure{"delt,q"};
+        int meta = 0;
+        double quick[3];
+        if (QuickLine("delt,q,meta", {false, true, false}, quick)) {
+            delt = static_cast<int>(quick[0]);
+            q = quick[1];
+            meta = static_cast<int>(quick[2]);
+        } else {
+            if (!ReadKey(in_, "delt,q") || !ExtractInt(in_, delt) || !ExtractReal(in_, q))
+                throw KeyFailure{"delt,q"};
+            if (!ExtractInt(in_, meta)) throw KeyFailure{"delt,q"};
+        }
         if (averageMonths && q != kMissingValue) {
             // Only the leap years matter, and they repeat every 400 years.
             const std::int64_t year = static_cast<std::int64_t>(p_.startYear) + i / 12;
@@ -347,8 +411,6 @@ void ProjectFileReader::ReadRecords(Site& site) {
         }
         deltCursor.Put(delt);
         qCursor.Put(q);
-        int meta = 0;
-        if (!ExtractInt(in_, meta)) throw KeyFailure{"delt,q"};
         metaCursor.Put(meta);
     }
 }
@@ -381,7 +443,11 @@ void ProjectFileReader::ReadWellRecords(Site& site) {
     for (int i = 0; i < n; ++i) {
         double rate = 0.0;
         int on = 0;
-        if (!ReadKey(in_, "q, is on") || !ExtractReal(in_, rate) || !ExtractInt(in_, on)) {
+        double quick[2];
+        if (QuickLine("q, is on", {true, false}, quick)) {
+            rate = quick[0];
+            on = static_cast<int>(quick[1]);
+        } else if (!ReadKey(in_, "q, is on") || !ExtractReal(in_, rate) || !ExtractInt(in_, on)) {
             throw InputError("Parse error looking for 'q, is on='");
         }
         q.Put(rate);
@@ -423,7 +489,12 @@ void ProjectFileReader::ReadRechargeRecords(Site& site) {
     for (int i = 0; i < n; ++i) {
         double a = 0.0;
         double b = 0.0;
-        if (!ReadKey(in_, "inflows, outflows") || !ExtractReal(in_, a) || !ExtractReal(in_, b)) {
+        double quick[2];
+        if (QuickLine("inflows, outflows", {true, true}, quick)) {
+            a = quick[0];
+            b = quick[1];
+        } else if (!ReadKey(in_, "inflows, outflows") || !ExtractReal(in_, a) ||
+                   !ExtractReal(in_, b)) {
             throw InputError("Parse error looking for 'inflows, outflows='");
         }
         inflows.Put(a);
@@ -548,6 +619,7 @@ bool ProjectFileReader::ReadSitesInParallel(int siteCount) {
         ProjectFileReader reader(p_, in, path_);
         reader.version_ = version_;
         reader.apart_ = true;
+        reader.buffer_ = &buffer;
         try {
             reader.ReadSite(sites[k], static_cast<int>(k));
         } catch (...) {

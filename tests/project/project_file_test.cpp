@@ -744,5 +744,68 @@ TEST(ProjectFile, SitesReadAtOnceGiveWhatTheyGiveOneAfterTheOther) {
     }
 }
 
+// Replaces the whole `nth` (from 0) line that starts with `prefix`.
+std::string ReplaceLine(std::string text, const std::string& prefix, int nth,
+                        const std::string& line) {
+    std::size_t at = text.find("\n" + prefix);
+    for (int i = 0; i < nth && at != std::string::npos; ++i)
+        at = text.find("\n" + prefix, at + 1);
+    if (at == std::string::npos) return text;
+    const std::size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at - 1, line);
+    return text;
+}
+
+// Record lines are parsed in place when the whole text is in memory; lines
+// in any other form than the one written must read as the stream reads them.
+TEST(ProjectFile, RecordLinesReadInPlaceGiveWhatTheStreamGives) {
+    const std::string text = TextOf(SampleProject());
+    std::string crlf;
+    for (const char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    struct Case {
+        const char* prefix;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"delt,q,meta=", "delt,q,meta=1 +5 0"},
+        {"delt,q,meta=", "delt,q,meta=1 5E+1 0"},
+        {"delt,q,meta=", "delt,q,meta=1 .5 0"},
+        {"delt,q,meta=", "delt,q,meta=1 5. 0"},
+        {"delt,q,meta=", "delt,q,meta=\t1\t 5  -0"},
+        {"delt,q,meta=", "delt,q,meta=1 5 0x"},
+        {"delt,q,meta=", "delt,q,meta=1 5-2 0"},
+        {"delt,q,meta=", "delt,q,meta=99999999999 5 0"},
+        {"delt,q,meta=", "delt,q,meta=1.5 5 0"},
+        {"delt,q,meta=", "delt,q=1 5 0"},
+        {"delt,q,meta=", "delt,q,meta=1\n5 0"},
+        {"delt,q,meta=", "delt,q,meta=1 5e"},
+        {"q, is on=", "q, is on=1e400 1"},
+        {"q, is on=", "q, is on=-2.5e-3 0"},
+        {"q, is on=", "q, is on=3 1.0"},
+        {"inflows, outflows=", "inflows, outflows=1-2 3"},
+        {"inflows, outflows=", "inflows, outflows=-0 1e-320"},
+    };
+    std::vector<std::pair<std::string, std::string>> texts = {{"plain", text}, {"CR LF", crlf}};
+    for (const Case& c : cases) {
+        texts.push_back({c.line, ReplaceLine(text, c.prefix, 1, c.line)});
+        EXPECT_NE(texts.back().second, text) << c.line;
+    }
+    for (const auto& [name, t] : texts) {
+        SCOPED_TRACE(name);
+        const ReadOutcome inPlace = ReadWithThreads(t, false, 1);
+        WellUnitsGuard guard;
+        SetWellUnits(7);
+        RecordingUi ui;
+        ScopedUserInterface scope(ui);
+        Project p;
+        EXPECT_EQ(inPlace.message, ReadText(p, t));
+        EXPECT_EQ(inPlace.shown, ui.messages);
+        EXPECT_EQ(inPlace.project, TextOf(p));
+    }
+}
+
 }  // namespace
 }  // namespace ruvola
