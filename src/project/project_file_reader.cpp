@@ -4,7 +4,6 @@
 #include <atomic>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <thread>
@@ -82,6 +81,10 @@ bool SpanFits(int first, int last) {
     return static_cast<std::int64_t>(last) - first < kMaxPeriodYears;
 }
 
+bool IsNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
 // A record line in the form this program writes it, parsed in place: up to
 // two line-end or blank characters, the key, "=", then `values.size()`
 // numbers, each after blanks and followed by a blank or a line end; an
@@ -101,8 +104,7 @@ std::size_t QuickRecordLine(std::string_view text, std::string_view key,
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
             ++at;
         std::size_t end = at;
-        while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr &&
-               text[end] != '\0')
+        while (end < text.size() && IsNumberCharacter(text[end]))
             ++end;
         if (end == at || end == text.size()) return 0;
         const char after = text[end];
