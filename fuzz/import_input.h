@@ -16,10 +16,10 @@
 #include <string>
 
 #include "engine/change_period.h"
-#include "project/import/merge_by_position.h"
 #include "project/import/add_to_project.h"
 #include "project/import/ambrel_import.h"
 #include "project/import/consumption_model_import.h"
+#include "project/import/merge_by_position.h"
 #include "project/import/text_import.h"
 #include "read_project_input.h"
 

@@ -3,33 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <stdexcept>
 
+#include "engine/response_parts.h"
 #include "engine/segment_fraction.h"
 #include "engine/step_volume.h"
 
 namespace ruvola {
 namespace {
 
-constexpr double kGallonsPerCubicFoot = 7.48051945;
-
-// Beyond this dimensionless distance a partial stretch is taken to lose nothing
-// yet; erfc(2.9) is about 4e-5.
-constexpr double kSegmentCutOff = 2.9;
-
-// A pair of images whose terms add up to no more than this ends the alluvial
-// image series of a partial stretch.
-constexpr double kImagePairTolerance = 1e-5;
-
-// Diffusion length squared in square feet after t time units of `days` days
-// each: 4 T t / S, with T converted from gallons to cubic feet per day per foot.
-double DiffusionLengthSquared(const AquiferInputs& aq, double days, double t) {
-    return days * 4 * aq.transmissivity * t / (aq.specificYield * kGallonsPerCubicFoot);
-}
-
-double EndTime(std::size_t i, int stepLength) {
-    return static_cast<double>(i + 1) * stepLength;
-}
+using namespace responses;
 
 // --- The whole stream ---
 
@@ -99,29 +81,6 @@ void WholeStreamAlluvial(const AquiferInputs& aq, const StepTiming& timing, Erfc
 }
 
 // --- A stretch of the stream ---
-
-// The stretch after its unbounded ends are resolved. An unbounded end is moved
-// to the point nearest the well (0) and the half line beyond it is counted as
-// half of the whole-stream response.
-struct Stretch {
-    double z1 = 0.0;
-    double z2 = 0.0;
-    bool halfLine = false;
-};
-
-// Running state of the segment volume: the segment's rate at the start of the
-// step (M) and its integral since time 0 (C), in time units.
-struct SegmentVolume {
-    double startRate = 0.0;
-    double integral = 0.0;
-
-    // Adds the step ending at t and returns the segment's average rate since 0.
-    double Add(double endRate, double midRate, double stepLength, double t) {
-        integral += StepVolume(endRate, startRate, midRate, stepLength);
-        startRate = endRate;
-        return integral / t;
-    }
-};
 
 void SegmentInfinite(const AquiferInputs& aq, const Stretch& s, const StepTiming& timing,
                      ErfcPair kernel, std::span<double> rate, std::span<double> volume) {
@@ -242,64 +201,10 @@ void SegmentAlluvial(const AquiferInputs& aq, const Stretch& s, const StepTiming
 
 void ComputeResponses(const AquiferInputs& aquifer, const StepTiming& timing, ErfcPair kernel,
                       std::span<double> rateResponse, std::span<double> volumeResponse) {
-    if (rateResponse.size() != volumeResponse.size()) {
-        throw std::invalid_argument("ComputeResponses: response buffers differ in length");
-    }
-    std::fill(rateResponse.begin(), rateResponse.end(), 1.0);
-    std::fill(volumeResponse.begin(), volumeResponse.end(), 1.0);
-
-    const bool openStart = aquifer.segmentStart == kOpenSegmentStart;
-    const bool openEnd = aquifer.segmentEnd == kOpenSegmentEnd;
-    // A segment unbounded on both sides is the whole stream.
-    const bool segment = aquifer.useStreamSegment && !(openStart && openEnd);
-    const BoundaryCondition bc = aquifer.boundaryCondition;
-
-    if (!segment) {
-        switch (bc) {
-            case BoundaryCondition::InfiniteAquifer:
-            case BoundaryCondition::NoFlow:
-                WholeStreamSingleWell(aquifer, timing, kernel, rateResponse, volumeResponse);
-                break;
-            case BoundaryCondition::EffectiveSdf:
-                WholeStreamEffectiveSdf(aquifer, timing, kernel, rateResponse, volumeResponse);
-                break;
-            case BoundaryCondition::AlluvialAquifer:
-                WholeStreamAlluvial(aquifer, timing, kernel, rateResponse, volumeResponse);
-                break;
-            case BoundaryCondition::Urf:  // convolved with its own table instead
-                break;
-        }
-        return;
-    }
-
-    // The site's own segment limits stay as they are; only these copies change.
-    Stretch s;
-    s.z1 = openStart ? 0.0 : aquifer.segmentStart;
-    s.z2 = openEnd ? 0.0 : aquifer.segmentEnd;
-    s.halfLine = openStart || openEnd;
-    switch (bc) {
-        case BoundaryCondition::InfiniteAquifer:
-            if (aquifer.transmissivity > 0) {
-                SegmentInfinite(aquifer, s, timing, kernel, rateResponse, volumeResponse);
-            }
-            break;
-        case BoundaryCondition::NoFlow:
-            if (aquifer.transmissivity > 0) {
-                if (openEnd) {
-                    // Unbounded above means up to the boundary, where the stream ends.
-                    s = Stretch{aquifer.segmentStart, aquifer.distanceToPerpendicularBoundary,
-                                false};
-                }
-                SegmentNoFlow(aquifer, s, timing, kernel, rateResponse, volumeResponse);
-            }
-            break;
-        case BoundaryCondition::AlluvialAquifer:
-            SegmentAlluvial(aquifer, s, timing, kernel, rateResponse, volumeResponse);
-            break;
-        case BoundaryCondition::EffectiveSdf:  // a stretch has no SDF form: stays 1
-        case BoundaryCondition::Urf:
-            break;
-    }
+    static constexpr Forms kReference{WholeStreamSingleWell, WholeStreamEffectiveSdf,
+                                      WholeStreamAlluvial,   SegmentInfinite,
+                                      SegmentNoFlow,         SegmentAlluvial};
+    Dispatch(kReference, aquifer, timing, kernel, rateResponse, volumeResponse);
 }
 
 Responses ComputeResponses(const AquiferInputs& aquifer, int stepCount, const StepTiming& timing,

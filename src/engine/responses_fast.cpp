@@ -3,56 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/erfc_batch.h"
+#include "engine/response_parts.h"
 #include "engine/segment_fraction.h"
 #include "engine/step_volume.h"
 
 namespace ruvola {
 namespace {
 
-// The literal computation's constants and helpers, with the same arithmetic.
-constexpr double kGallonsPerCubicFoot = 7.48051945;
-constexpr double kSegmentCutOff = 2.9;
-constexpr double kImagePairTolerance = 1e-5;
+using namespace responses;
+
 constexpr double kThreePi = 9.42477796076938;
 constexpr double kSmallestSum = 1e-33;  // a Simpson sum below it is 0
 
 // Nodes taken along from one exponential to the next by the recurrence.
 constexpr std::size_t kRecurrenceRun = 16;
 
-double DiffusionLengthSquared(const AquiferInputs& aq, double days, double t) {
-    return days * 4 * aq.transmissivity * t / (aq.specificYield * kGallonsPerCubicFoot);
-}
-
-double EndTime(std::size_t i, int stepLength) {
-    return static_cast<double>(i + 1) * stepLength;
-}
-
 // True when x is within rounding of the threshold, where only the literal
 // arithmetic may decide which side it is on.
 bool NearThreshold(double x, double threshold) {
     return std::fabs(std::fabs(x) - threshold) <= 1e-9 * threshold;
 }
-
-struct Stretch {
-    double z1 = 0.0;
-    double z2 = 0.0;
-    bool halfLine = false;
-};
-
-struct SegmentVolume {
-    double startRate = 0.0;
-    double integral = 0.0;
-
-    double Add(double endRate, double midRate, double stepLength, double t) {
-        integral += StepVolume(endRate, startRate, midRate, stepLength);
-        startRate = endRate;
-        return integral / t;
-    }
-};
 
 // True when adding a term of magnitude |t| or less to `sum` leaves it as it
 // is (a sixteenth of its spacing: no rounding can carry such a term, nor the
@@ -430,61 +403,10 @@ void ComputeResponsesFast(const AquiferInputs& aquifer, const StepTiming& timing
         ComputeResponses(aquifer, timing, kernel, rateResponse, volumeResponse);
         return;
     }
-    if (rateResponse.size() != volumeResponse.size()) {
-        throw std::invalid_argument("ComputeResponses: response buffers differ in length");
-    }
-    std::fill(rateResponse.begin(), rateResponse.end(), 1.0);
-    std::fill(volumeResponse.begin(), volumeResponse.end(), 1.0);
-
-    const bool openStart = aquifer.segmentStart == kOpenSegmentStart;
-    const bool openEnd = aquifer.segmentEnd == kOpenSegmentEnd;
-    const bool segment = aquifer.useStreamSegment && !(openStart && openEnd);
-    const BoundaryCondition bc = aquifer.boundaryCondition;
-
-    if (!segment) {
-        switch (bc) {
-            case BoundaryCondition::InfiniteAquifer:
-            case BoundaryCondition::NoFlow:
-                WholeStreamSingleWell(aquifer, timing, kernel, rateResponse, volumeResponse);
-                break;
-            case BoundaryCondition::EffectiveSdf:
-                WholeStreamEffectiveSdf(aquifer, timing, kernel, rateResponse, volumeResponse);
-                break;
-            case BoundaryCondition::AlluvialAquifer:
-                WholeStreamAlluvial(aquifer, timing, kernel, rateResponse, volumeResponse);
-                break;
-            case BoundaryCondition::Urf:
-                break;
-        }
-        return;
-    }
-
-    Stretch s;
-    s.z1 = openStart ? 0.0 : aquifer.segmentStart;
-    s.z2 = openEnd ? 0.0 : aquifer.segmentEnd;
-    s.halfLine = openStart || openEnd;
-    switch (bc) {
-        case BoundaryCondition::InfiniteAquifer:
-            if (aquifer.transmissivity > 0) {
-                SegmentInfinite(aquifer, s, timing, kernel, rateResponse, volumeResponse);
-            }
-            break;
-        case BoundaryCondition::NoFlow:
-            if (aquifer.transmissivity > 0) {
-                if (openEnd) {
-                    s = Stretch{aquifer.segmentStart, aquifer.distanceToPerpendicularBoundary,
-                                false};
-                }
-                SegmentNoFlow(aquifer, s, timing, kernel, rateResponse, volumeResponse);
-            }
-            break;
-        case BoundaryCondition::AlluvialAquifer:
-            SegmentAlluvial(aquifer, s, timing, kernel, rateResponse, volumeResponse);
-            break;
-        case BoundaryCondition::EffectiveSdf:
-        case BoundaryCondition::Urf:
-            break;
-    }
+    static constexpr Forms kFast{WholeStreamSingleWell, WholeStreamEffectiveSdf,
+                                 WholeStreamAlluvial,   SegmentInfinite,
+                                 SegmentNoFlow,         SegmentAlluvial};
+    Dispatch(kFast, aquifer, timing, kernel, rateResponse, volumeResponse);
 }
 
 }  // namespace ruvola
