@@ -57,16 +57,24 @@ void PairsAt(ErfcPair kernel, const std::vector<double>& u, std::vector<ErfcValu
     EvaluateErfc(kernel, u, out);
 }
 
-void WholeStreamSingleWell(const AquiferInputs& aq, const StepTiming& timing, ErfcPair kernel,
-                           std::span<double> rate, std::span<double> volume) {
-    if (!(aq.transmissivity > 0)) return;
+// u = x / sqrt(4 T t / S) at the end of every one of n steps, in the
+// thread's scratch.
+const std::vector<double>& WellDistanceU(const AquiferInputs& aq, const StepTiming& timing,
+                                         std::size_t n) {
     std::vector<double>& u = ThreadScratch().u;
-    std::vector<ErfcValues>& ev = ThreadScratch().ev;
-    u.resize(rate.size());
-    for (std::size_t i = 0; i < rate.size(); ++i) {
+    u.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
         const double d = DiffusionLengthSquared(aq, timing.days(i), EndTime(i, timing.stepLength));
         u[i] = aq.distanceToStream / std::sqrt(d);
     }
+    return u;
+}
+
+void WholeStreamSingleWell(const AquiferInputs& aq, const StepTiming& timing, ErfcPair kernel,
+                           std::span<double> rate, std::span<double> volume) {
+    if (!(aq.transmissivity > 0)) return;
+    const std::vector<double>& u = WellDistanceU(aq, timing, rate.size());
+    std::vector<ErfcValues>& ev = ThreadScratch().ev;
     PairsAt(kernel, u, ev);
     for (std::size_t i = 0; i < rate.size(); ++i) {
         rate[i] = ev[i].rate;
@@ -161,13 +169,8 @@ void SegmentInfinite(const AquiferInputs& aq, const Stretch& s, const StepTiming
     const double x = aq.distanceToStream;
     const double length = timing.stepLength;
     const std::size_t n = rate.size();
-    std::vector<double>& u = ThreadScratch().u;
+    const std::vector<double>& u = WellDistanceU(aq, timing, n);
     std::vector<ErfcValues>& ev = ThreadScratch().ev;
-    u.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = DiffusionLengthSquared(aq, timing.days(i), EndTime(i, timing.stepLength));
-        u[i] = x / std::sqrt(d);
-    }
     if (s.halfLine) PairsAt(kernel, u, ev);
     const SegmentGrid grid(s.z1, s.z2, x);
     SegmentVolume acc;
@@ -195,13 +198,8 @@ void SegmentNoFlow(const AquiferInputs& aq, const Stretch& s, const StepTiming& 
     const double b = aq.distanceToPerpendicularBoundary;
     const double length = timing.stepLength;
     const std::size_t n = rate.size();
-    std::vector<double>& u = ThreadScratch().u;
+    const std::vector<double>& u = WellDistanceU(aq, timing, n);
     std::vector<ErfcValues>& ev = ThreadScratch().ev;
-    u.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = DiffusionLengthSquared(aq, timing.days(i), EndTime(i, timing.stepLength));
-        u[i] = x / std::sqrt(d);
-    }
     if (s.halfLine) PairsAt(kernel, u, ev);
     const SegmentGrid mirrored(s.z2, 2 * b - s.z2, x);  // open below
     const SegmentGrid stretch(s.z1, s.z2, x);           // closed
