@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "common/user_interface.h"
-#include "instance_channel.h"
-#include "message_box_ui.h"
-#include "product_art.h"
-#include "quorrel_app.h"
+#include "shell/instance_channel.h"
+#include "shell/message_box_ui.h"
+#include "shell/product_art.h"
+#include "shell/quorrel_app.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

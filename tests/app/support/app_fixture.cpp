@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QSettings>
 
-#include "app_settings.h"
-#include "main_frame.h"
-#include "project_template.h"
-#include "splash_wnd.h"
+#include "shell/app_settings.h"
+#include "shell/main_frame.h"
+#include "shell/project_template.h"
+#include "shell/splash_wnd.h"
 
 namespace quarnet::test {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/recording_ui.h"
-#include "file_dialogs.h"
-#include "quorrel_app.h"
-#include "quorrel_doc.h"
+#include "dialogs/file_dialogs.h"
+#include "document/quorrel_doc.h"
+#include "shell/quorrel_app.h"
 #include "support/qt_printers.h"
 
 namespace quarnet::test {

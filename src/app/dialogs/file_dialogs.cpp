@@ -1,0 +1,40 @@
+#include "dialogs/file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace quarnet {
+
+namespace {
+FileDialogs systemDialogs;
+FileDialogs* current = nullptr;
+}  // namespace
+
+QString FileDialogs::GetOpenFileName(QWidget* parent, const QString& title, const QString& filter) {
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString FileDialogs::GetSaveFileName(QWidget* parent, const QString& title,
+                                     const QString& suggestedPath, const QString& filter,
+                                     const QString& defaultSuffix) {
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!suggestedPath.isEmpty()) dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+FileDialogs& Dialogs() {
+    return current ? *current : systemDialogs;
+}
+
+void SetFileDialogs(FileDialogs* dialogs) {
+    current = dialogs;
+}
+
+}  // namespace quarnet

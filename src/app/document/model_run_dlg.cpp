@@ -1,0 +1,268 @@
+#include "document/model_run_dlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "common/user_interface.h"
+#include "document/quorrel_doc.h"
+#include "document/runner_process.h"
+#include "document/update_hint.h"
+
+namespace quarnet {
+
+const char* const ModelRunDlg::kFailureWords[3] = {"error", "severe", "abnormal"};
+
+namespace {
+
+// Set by tests that start a stand-in runner; empty in the product.
+QString& RunnerOverride() {
+    static QString program;
+    return program;
+}
+
+// The dialog's client size as laid out, in pixels, and its controls' places.
+constexpr int kWidth = 527;
+constexpr int kHeight = 289;
+const QRect kLabelRect(11, 11, 505, 16);
+const QRect kProgressRect(11, 32, 505, 18);
+const QRect kOutputRect(11, 58, 505, 185);
+const QRect kOkRect(346, 253, 80, 26);
+const QRect kCancelRect(436, 253, 80, 26);
+
+// The runner's piece of output without its trailing blanks and line ends.
+QString TrimEnd(QString text) {
+    qsizetype end = text.size();
+    while (end > 0) {
+        const QChar c = text[end - 1];
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') break;
+        --end;
+    }
+    text.truncate(end);
+    return text;
+}
+
+}  // namespace
+
+ModelRunDlg::ModelRunDlg(CQuorrelDoc& doc, bool closeOnSuccess, QWidget* parent)
+    : QDialog(parent),
+      doc_(&doc),
+      closeOnSuccess_(closeOnSuccess),
+      decoder_(QStringDecoder::System) {
+    setObjectName(QStringLiteral("239"));
+    setWindowTitle(QStringLiteral("RUVOLA"));
+
+    label_ = new QLabel(QStringLiteral("RUVOLA is running..."), this);
+    label_->setGeometry(kLabelRect);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("1136"));
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setGeometry(kProgressRect);
+
+    output_ = new QPlainTextEdit(this);
+    output_->setObjectName(QStringLiteral("1004"));
+    output_->setReadOnly(true);
+    output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    output_->setGeometry(kOutputRect);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("1"));
+    ok_->setDefault(true);
+    ok_->setEnabled(false);
+    ok_->setGeometry(kOkRect);
+    connect(ok_, &QPushButton::clicked, this, &ModelRunDlg::accept);
+
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("2"));
+    cancel_->setAutoDefault(false);
+    cancel_->setGeometry(kCancelRect);
+    connect(cancel_, &QPushButton::clicked, this, &ModelRunDlg::reject);
+
+    // OK and Cancel keep their horizontal place when the dialog grows, so it
+    // never gets narrower than laid out.
+    setMinimumSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kTimerPeriodMs);
+    connect(timer_, &QTimer::timeout, this, &ModelRunDlg::OnTick);
+}
+
+ModelRunDlg::~ModelRunDlg() = default;
+
+QString ModelRunDlg::RunnerProgram(const QString& programFolder) {
+    if (!RunnerOverride().isEmpty()) return RunnerOverride();
+    return programFolder + QStringLiteral("run_telmora");
+}
+
+void ModelRunDlg::SetRunnerProgramForTests(const QString& program) {
+    RunnerOverride() = program;
+}
+
+bool ModelRunDlg::Begin() {
+    if (begun_) return state_ != RunState::Cancelled;
+    begun_ = true;
+    CQuorrelDoc* doc = doc_;
+    if (doc) {
+        // A cell edit still open reaches the project before it is saved.
+        doc->UpdateAllViews(UpdateHint::CommitInput);
+    }
+    if (!doc || !doc->SaveModified()) {
+        state_ = RunState::Cancelled;
+        done(Rejected);
+        return false;
+    }
+    // The runner reads the project file on disk. A project the user chose not
+    // to save keeps its modified flag: its edits are still only in the window,
+    // the results read back will not be theirs, and closing the project must
+    // still ask about saving them.
+
+    const QString path = doc->PathName();
+    const QFileInfo info(path);
+    doc->SetTitle(info.fileName());
+    const QString folder = path.isEmpty() ? QString() : info.path();
+    baseName_ = path.isEmpty() ? QString() : info.completeBaseName();
+
+    // The runner finds the project file and writes its output file in its
+    // working folder. A folder that has gone away leaves the current one, and
+    // the runner then reports the missing file itself.
+    if (!QDir::setCurrent(folder)) {
+        ruvola::Ui().ShowMessage("Unable to change to directory " +
+                                 QDir::toNativeSeparators(folder).toStdString());
+    }
+    workingFolder_ = QDir::currentPath();
+
+    // An output file left from an earlier run must not pass for this run's.
+    QFile::remove(QDir(workingFolder_).filePath(baseName_ + QStringLiteral(".dso")));
+
+    runner_ = std::make_unique<RunnerProcess>();
+    runner_->Start(RunnerProgram(doc->ProgramFolder()), {baseName_ + QStringLiteral(".dsi")},
+                   workingFolder_);
+    state_ = RunState::Running;
+
+    runLog_.clear();
+    tickCount_ = 0;
+    cancel_->setEnabled(true);
+    ok_->setEnabled(false);
+    progress_->setRange(0, 100);
+    layoutRecorded_ = true;
+    timer_->start();
+    return true;
+}
+
+int ModelRunDlg::exec() {
+    if (!begun_ && !Begin()) return Rejected;
+    return QDialog::exec();
+}
+
+void ModelRunDlg::OnTick() {
+    // Ten steps a second, round and round: the runner says nothing about how
+    // far it has come.
+    progress_->setValue((tickCount_ * 10) % 100);
+    ++tickCount_;
+
+    QByteArray bytes;
+    const bool going = runner_ && runner_->ReadAvailable(bytes);
+    // A character split between two ticks is decoded whole on the second.
+    const QString piece = TrimEnd(decoder_.decode(bytes));
+    if (!piece.isEmpty()) {
+        runLog_ += piece + QStringLiteral("\r\n");
+        QString shown = piece;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTextCursor cursor = output_->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(shown + QLatin1Char('\n'));
+        // The caret goes to the end of the last line, which stays in view.
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+        output_->setTextCursor(cursor);
+        output_->ensureCursorVisible();
+    }
+    if (!going) OnRunEnded();
+}
+
+void ModelRunDlg::OnRunEnded() {
+    timer_->stop();
+    progress_->setValue(100);
+    ok_->setEnabled(true);
+    state_ = RunState::Ended;
+    QApplication::beep();
+
+    runLog_ = runLog_.toLower();
+    bool failed = false;
+    for (const char* word : kFailureWords)
+        failed = failed || runLog_.contains(QLatin1String(word));
+    if (failed) {
+        // The project keeps the results it had.
+        ruvola::Ui().ShowMessage("Error detected, project file not opened: " +
+                                 runLog_.toStdString());
+        return;
+    }
+    if (CQuorrelDoc* doc = doc_) {
+        // A missing or unreadable output file reads as nothing: the output
+        // page then shows the results the project already held.
+        const std::string message = doc->ReadModelOutputFile(
+            QDir(workingFolder_).filePath(baseName_ + QStringLiteral(".dso")));
+        if (!message.empty()) ruvola::Ui().ShowMessage(message);
+        doc->UpdateAllViews(UpdateHint::ShowOutput);
+        doc->SetTitle(QFileInfo(doc->PathName()).fileName());
+    }
+    if (closeOnSuccess_) {
+        accept();
+        return;
+    }
+    activateWindow();
+    ok_->setFocus();
+}
+
+void ModelRunDlg::accept() {
+    // OK is there only once the runner has ended; Enter does nothing before.
+    if (state_ == RunState::Running) return;
+    ReleaseRunner(/*terminate=*/false);
+    QDialog::accept();
+}
+
+void ModelRunDlg::reject() {
+    if (state_ == RunState::Running) {
+        // A cancelled run reads no output.
+        timer_->stop();
+        state_ = RunState::Cancelled;
+    }
+    ReleaseRunner(/*terminate=*/true);
+    QDialog::reject();
+}
+
+void ModelRunDlg::ReleaseRunner(bool terminate) {
+    if (!runner_) return;
+    if (terminate) runner_->Terminate();
+    runner_->WaitAndClose();
+    runner_.reset();
+}
+
+void ModelRunDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const QSize size = event->size();
+    if (lastSize_.width() < 0) {
+        if (size.width() > 0) lastSize_ = size;
+        return;
+    }
+    const int dx = size.width() - lastSize_.width();
+    const int dy = size.height() - lastSize_.height();
+    lastSize_ = size;
+    if (!layoutRecorded_) return;
+    // The log takes all the room gained; the buttons stay under it.
+    progress_->setGeometry(progress_->geometry().adjusted(0, 0, dx, 0));
+    output_->setGeometry(output_->geometry().adjusted(0, 0, dx, dy));
+    ok_->move(ok_->pos() + QPoint(0, dy));
+    cancel_->move(cancel_->pos() + QPoint(0, dy));
+}
+
+}  // namespace quarnet

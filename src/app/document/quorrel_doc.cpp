@@ -1,0 +1,483 @@
+#include "document/quorrel_doc.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <fstream>
+
+#include "common/user_interface.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/site_naming_dlg.h"
+#include "document/iterator_run.h"
+#include "document/model_run_dlg.h"
+#include "document/quorrel_view.h"
+#include "project/atomic_file.h"
+#include "project/import/add_to_project.h"
+#include "project/import/merge_by_position.h"
+#include "project/project_file_reader.h"
+#include "project/project_file_writer.h"
+#include "project/urf_file.h"
+#include "shell/app_settings.h"
+#include "shell/child_frame.h"
+#include "shell/command_ids.h"
+#include "shell/project_template.h"
+#include "timeseries/errors.h"
+
+namespace quarnet {
+
+using ruvola::DisplayMode;
+using ruvola::Ui;
+using Answer = ruvola::UserInterface::Answer;
+
+namespace {
+
+// Replaces the last three characters of `path` by `extension` (three letters).
+QString WithLastThree(const QString& path, const QString& extension) {
+    return path.left(path.size() - 3) + extension;
+}
+
+// File names go to the core as the bytes the file system uses.
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromLocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The wait cursor while a file is read; message boxes put up meanwhile show
+// the arrow (MessageBoxUi).
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+const QString kMergeFileTitle = QStringLiteral("Choose a model data input file.");
+
+// One spelling per file, so that a save can tell it is over a file read earlier.
+QString Normalized(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The file's last-write time, as it is when the file can be opened for
+// reading; invalid otherwise.
+QDateTime LastWriteTime(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.fileTime(QFileDevice::FileModificationTime);
+}
+
+// "<file>.bak", or "<file>.bak2", "<file>.bak3", ... when that is taken:
+// an older backup is never replaced.
+QString FreeBackupName(const QString& file) {
+    QString name = file + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = file + QStringLiteral(".bak%1").arg(n);
+    return name;
+}
+
+}  // namespace
+
+CQuorrelDoc::CQuorrelDoc(QObject* parent) : QObject(parent) {
+    programFolder_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    ChangeToProjectsFolder(programFolder_.chopped(1));
+    RegisterCommands();
+}
+
+CQuorrelDoc::~CQuorrelDoc() = default;
+
+void CQuorrelDoc::SetPathName(const QString& path, bool addToRecentList) {
+    QString name = path;
+    if (name.size() > 3 && !name.endsWith(QStringLiteral("dsi"))) {
+        name = WithLastThree(name, QStringLiteral("dsi"));
+        SetModifiedFlag(true);
+        addToRecentList = false;
+    }
+    pathName_ = name;
+    SetTitle(QFileInfo(name).fileName());
+    if (addToRecentList) emit RecentFileAdded(name);
+}
+
+void CQuorrelDoc::SetTitle(const QString& title) {
+    title_ = QDir::isAbsolutePath(pathName_) ? pathName_ : title;
+    UpdateFrameTitles();
+    emit TitleChanged(title_);
+}
+
+void CQuorrelDoc::SetModifiedFlag(bool modified) {
+    if (modified_ == modified) return;
+    modified_ = modified;
+    emit StateChanged();
+}
+
+bool CQuorrelDoc::OnNewDocument() {
+    pathName_.clear();
+    modified_ = false;
+    return true;
+}
+
+bool CQuorrelDoc::OnOpenDocument(const QString& path) {
+    // A text file with a project file of the same name beside it may be an
+    // update of that project: offer to apply the text on top of it.
+    if (path.size() > 3 && path.endsWith(QStringLiteral("txt"))) {
+        const QString candidate = WithLastThree(path, QStringLiteral("dsi"));
+        QFile probe(candidate);
+        if (probe.open(QIODevice::ReadOnly)) {
+            probe.close();
+            const std::string question =
+                "Found " + candidate.toStdString() + "; do you want to update this file?";
+            if (Ui().AskYesNo(question) == Answer::Yes) {
+                std::string error = Read(candidate, /*askYearType=*/true);
+                if (!error.empty()) {
+                    Ui().ShowMessage(error);
+                    return false;
+                }
+                // The project stands even when the update fails part-way.
+                // The display settings stay as they are on this path.
+                error = Read(path, /*askYearType=*/false);
+                if (!error.empty()) Ui().ShowMessage(error);
+                return true;
+            }
+        }
+    }
+    // A read error still opens the project with what was read, so that the
+    // user can see and repair it.
+    const std::string error = Read(path, /*askYearType=*/false);
+    if (!error.empty()) Ui().ShowMessage(error);
+    if (path.size() > 3) ReadDisplaySettings(WithLastThree(path, QStringLiteral("dsa")));
+    return true;
+}
+
+std::string CQuorrelDoc::Read(const QString& path, bool askYearType) {
+    bool whole = true;
+    std::string error = ReadProjectFile(path, askYearType, whole);
+    if (!error.empty() || !whole) {
+        const QString file = Normalized(path);
+        if (!partlyRead_.contains(file)) partlyRead_ << file;
+    }
+    return error;
+}
+
+bool CQuorrelDoc::OnSaveDocument(const QString& path) {
+    QStringList kept;
+    std::string error;
+    if (partlyRead_.contains(Normalized(path))) {
+        error = KeepBackups(path, kept);
+        // Once copied, the old file is safe whatever the save does next.
+        if (error.empty()) partlyRead_.removeAll(Normalized(path));
+    }
+    if (error.empty()) error = WriteProjectFile(path);
+    if (error.empty()) {
+        SetModifiedFlag(false);
+    } else {
+        Ui().ShowMessage(error);
+    }
+    if (!kept.isEmpty()) {
+        Ui().ShowMessage("Only part of " + path.toStdString() +
+                         " could be read when the project was opened, so the file as it was "
+                         "has been kept as " +
+                         kept.join(QStringLiteral(" and ")).toStdString() + ".");
+    }
+    UpdateAllViews(UpdateHint::CommitInput);
+    WriteDisplaySettings();
+    return error.empty();
+}
+
+std::string CQuorrelDoc::KeepBackups(const QString& path, QStringList& kept) const {
+    const QString files[] = {path, FromLocalPath(ruvola::UrfFilePath(LocalPath(path)))};
+    for (const QString& file : files) {
+        if (!QFileInfo::exists(file)) continue;
+        const QString backup = FreeBackupName(file);
+        QFile source(file);
+        if (!source.copy(backup)) {
+            for (const QString& copy : kept)
+                QFile::remove(copy);
+            kept.clear();
+            return "Unable to keep a backup of " + file.toStdString() + " as " +
+                   backup.toStdString() + " (" + source.errorString().toStdString() +
+                   "). The project was not saved, so that the part of the file that could not "
+                   "be read is not lost.";
+        }
+        kept << backup;
+    }
+    return {};
+}
+
+void CQuorrelDoc::ReadDisplaySettings(const QString& path) {
+    std::ifstream in(LocalPath(path), std::ios::binary);
+    if (in) quarnet::ReadDisplaySettings(settings_, in);
+}
+
+bool CQuorrelDoc::WriteDisplaySettings() const {
+    // A project that was never read nor saved has no file to sit beside.
+    if (project_.name.empty()) return false;
+    ruvola::AtomicFile file(project_.name + ".dsa");
+    quarnet::WriteDisplaySettings(settings_, file.Stream());
+    return file.Commit();
+}
+
+bool CQuorrelDoc::IsOutputStale() const {
+    if (modified_) return true;
+    if (pathName_.size() < 3) return true;
+    const QDateTime input = LastWriteTime(pathName_);
+    const QDateTime output = LastWriteTime(WithLastThree(pathName_, QStringLiteral("dso")));
+    if (!input.isValid() || !output.isValid()) return true;
+    return input > output;
+}
+
+bool CQuorrelDoc::SaveModified() {
+    if (!modified_) return true;
+    switch (Ui().AskYesNo("Save changes to " + title_.toStdString() + "?", /*withCancel=*/true)) {
+        case Answer::Yes:
+            return DoFileSave();
+        case Answer::No:
+            return true;
+        case Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool CQuorrelDoc::DoFileSave() {
+    const QFileInfo info(pathName_);
+    if (pathName_.isEmpty() || (info.exists() && !info.isWritable())) return DoSave(QString());
+    return DoSave(pathName_);
+}
+
+bool CQuorrelDoc::DoSave(const QString& path, bool replace) {
+    QString target = path;
+    if (target.isEmpty()) {
+        QString suggested = pathName_;
+        if (suggested.isEmpty()) suggested = title_ + QStringLiteral(".dsi");
+        target = Dialogs().GetSaveFileName(QApplication::activeWindow(), QStringLiteral("Save As"),
+                                           suggested, ProjectTemplate::SaveFilter(),
+                                           QStringLiteral("dsi"));
+        if (target.isEmpty()) return false;
+        target = QFileInfo(target).absoluteFilePath();
+    }
+    // A failed save leaves whatever file was there alone: it may be the
+    // user's only good copy.
+    if (!OnSaveDocument(target)) return false;
+    if (replace) SetPathName(target, true);
+    return true;
+}
+
+void CQuorrelDoc::OnCloseDocument() {
+    const QList<CQuorrelView*> views = views_;
+    for (CQuorrelView* view : views) {
+        if (CChildFrame* frame = view->Frame()) frame->CloseWithoutAsking();
+    }
+}
+
+void CQuorrelDoc::UpdateAllViews(UpdateHint hint) {
+    emit Updated(hint);
+}
+
+void CQuorrelDoc::ShowAllWellsInOutput() {
+    // Recharge sites too: "wells" is what users call every site.
+    for (ruvola::Site& site : project_.sites) {
+        if (!site.showInOutput.empty()) site.showInOutput[0] = true;
+    }
+    UpdateAllViews(UpdateHint::RefreshAll);
+    SetModifiedFlag(true);
+}
+
+void CQuorrelDoc::SortSites() {
+    // std::string compares its characters as unsigned bytes, and a prefix
+    // before the longer name.
+    std::sort(project_.sites.begin(), project_.sites.end(),
+              [](const ruvola::Site& a, const ruvola::Site& b) { return a.name < b.name; });
+    UpdateAllViews(UpdateHint::RefreshAll);
+    SetModifiedFlag(true);
+}
+
+QWidget* CQuorrelDoc::DialogParent() const {
+    return views_.isEmpty() ? QApplication::activeWindow() : views_.front()->window();
+}
+
+void CQuorrelDoc::Execute() {
+    ApplyYearType();
+    ModelRunDlg dialog(*this, /*closeOnSuccess=*/false, DialogParent());
+    dialog.exec();
+}
+
+void CQuorrelDoc::AddToProject() {
+    const QString path = Dialogs().GetOpenFileName(
+        DialogParent(), kMergeFileTitle,
+        QStringLiteral(
+            "RUVOLA Input Files (*.dsi);;RUVOLA Import Files (*.txt);;Ambrel Files (*.sdf)"));
+    if (path.isEmpty()) return;
+    {
+        WaitCursor wait;
+        SetModifiedFlag(true);
+        // A file read straight into the project renames it after that file;
+        // the project still belongs to this document's file.
+        const std::string name = project_.name;
+        ruvola::AddToProject(project_, LocalPath(path));
+        project_.name = name;
+    }
+    UpdateAllViews(UpdateHint::RefreshAll);
+}
+
+void CQuorrelDoc::AddSpecial() {
+    AddSpecialDlg choice(DialogParent());
+    if (choice.exec() != QDialog::Accepted) return;
+    const QString path = Dialogs().GetOpenFileName(
+        DialogParent(), kMergeFileTitle,
+        QStringLiteral(
+            "RUVOLA Input Files (*.dsi);;Ambrel Files (*.sdf);;RUVOLA Import Files (*.txt)"));
+    if (path.isEmpty()) return;
+    {
+        WaitCursor wait;
+        const std::string name = project_.name;
+        ruvola::AddSpecial(project_, LocalPath(path), choice.Naming());
+        project_.name = name;
+    }
+    // Even after a message: the sites read before it are merged.
+    UpdateAllViews(UpdateHint::RefreshAll);
+    SetModifiedFlag(true);
+}
+
+void CQuorrelDoc::RunReturnFlowIterator() {
+    // The iterator reads the project file: a cell edit still open and any
+    // unsaved change reach it only through a save.
+    UpdateAllViews(UpdateHint::CommitInput);
+    if (!SaveModified()) return;
+    if (pathName_.isEmpty()) {
+        Ui().ShowMessage(
+            "The return flow iterator works on the project file: save the project first.");
+        return;
+    }
+    const ruvola::IteratorResult result = RunIteratorWithProgress(pathName_, DialogParent());
+    switch (result.outcome) {
+        case ruvola::IteratorOutcome::Completed: {
+            const QString dsi = FromLocalPath(result.projectPath);
+            const QString dso = WithLastThree(dsi, QStringLiteral("dso"));
+            Ui().ShowMessage("Return flow iteration complete. The results are in " +
+                             QDir::toNativeSeparators(dsi).toStdString() + " and " +
+                             QDir::toNativeSeparators(dso).toStdString() + ".");
+            break;
+        }
+        case ruvola::IteratorOutcome::Failed:
+            Ui().ShowMessage(result.message);
+            break;
+        case ruvola::IteratorOutcome::Cancelled:
+            break;
+    }
+}
+
+void CQuorrelDoc::ApplyYearType() {
+    // Edits may have put values into the months before the first and after
+    // the last water year; the runner must not count them.
+    for (ruvola::Site& site : project_.sites) {
+        for (ruvola::TimeData* series : {static_cast<ruvola::TimeData*>(&site.pumpingRecords),
+                                         static_cast<ruvola::TimeData*>(&site.wellRecords),
+                                         static_cast<ruvola::TimeData*>(&site.rechargeRecords),
+                                         static_cast<ruvola::TimeData*>(&site.recordMeta)}) {
+            try {
+                series->BlankOutsideYearType(project_.viewYearMode);
+            } catch (const ruvola::GenericError&) {
+                // A series without a calendar scale has no months to blank.
+            }
+        }
+    }
+}
+
+std::string CQuorrelDoc::ReadModelOutputFile(const QString& path) {
+    bool whole = true;
+    return ReadProjectFile(path, /*askYearType=*/true, whole);
+}
+
+void CQuorrelDoc::ReopenInMode(DisplayMode mode) {
+    project_.displayMode = mode;
+    emit StateChanged();
+    if (!template_) return;
+    CChildFrame* frame = template_->CreateNewFrame(this);
+    template_->InitialUpdateFrame(frame, this);
+    const QList<CQuorrelView*> views = views_;
+    for (int i = 0; i + 1 < views.size(); ++i) {
+        if (CChildFrame* old = views[i]->Frame()) old->close();
+    }
+}
+
+void CQuorrelDoc::AddView(CQuorrelView* view) {
+    if (!view || views_.contains(view)) return;
+    views_.append(view);
+    UpdateFrameTitles();
+}
+
+void CQuorrelDoc::RemoveView(CQuorrelView* view) {
+    if (!views_.removeOne(view)) return;
+    UpdateFrameTitles();
+    if (views_.isEmpty()) emit Closed();
+}
+
+// A document shown in several windows numbers them: "name:1", "name:2".
+void CQuorrelDoc::UpdateFrameTitles() {
+    for (int i = 0; i < views_.size(); ++i) {
+        CChildFrame* frame = views_[i]->Frame();
+        if (!frame) continue;
+        frame->setWindowTitle(views_.size() > 1 ? title_ + QStringLiteral(":%1").arg(i + 1)
+                                                : title_);
+    }
+}
+
+void CQuorrelDoc::RegisterCommands() {
+    commands_.Add(
+        cmd::kToggleDisplayMode, [this] { ToggleDisplayMode(); },
+        [this] { return Mode() == DisplayMode::Modified; });
+    // The table-copy flag is a viewing preference: flipping it does not mark
+    // the project as changed.
+    commands_.Add(
+        cmd::kTableCopyIncludesHeader,
+        [this] {
+            project_.copyIncludesHeader = !project_.copyIncludesHeader;
+            emit StateChanged();
+        },
+        {}, [this] { return project_.copyIncludesHeader; });
+    commands_.Add(cmd::kExecute, [this] { Execute(); });
+    commands_.Add(cmd::kShowAllWells, [this] { ShowAllWellsInOutput(); });
+    commands_.Add(cmd::kSortSites, [this] { SortSites(); });
+    // Add to Project has the number of the application's Import: while a
+    // project is open, the project's command is the one that runs.
+    commands_.Add(cmd::kAddToProject, [this] { AddToProject(); });
+    commands_.Add(cmd::kAddSpecial, [this] { AddSpecial(); });
+    commands_.Add(cmd::kReturnFlowIterator, [this] { RunReturnFlowIterator(); });
+    commands_.Add(cmd::kFileClose, [this] {
+        if (SaveModified()) OnCloseDocument();
+    });
+    commands_.Add(cmd::kFileSave, [this] { DoFileSave(); });
+    commands_.Add(cmd::kFileSaveAs, [this] { DoSave(QString()); });
+}
+
+void CQuorrelDoc::ToggleDisplayMode() {
+    if (Ui().AskYesNo("This will convert the project to Original Mode format and cannot be "
+                      "undone.  Continue?") != Answer::Yes) {
+        return;
+    }
+    const DisplayMode flipped =
+        Mode() == DisplayMode::Modified ? DisplayMode::Original : DisplayMode::Modified;
+    SetModifiedFlag(true);
+    ReopenInMode(flipped);
+}
+
+std::string CQuorrelDoc::ReadProjectFile(const QString& path, bool askYearType, bool& whole) {
+    ruvola::ProjectFileInfo info;
+    std::string error = ruvola::ReadProject(project_, LocalPath(path), /*skipOutput=*/false,
+                                            askYearType, /*sitesOnly=*/false, &info);
+    whole = error.empty() && info.whole;
+    return error;
+}
+
+std::string CQuorrelDoc::WriteProjectFile(const QString& path) {
+    return ruvola::WriteProject(project_, LocalPath(path));
+}
+
+}  // namespace quarnet

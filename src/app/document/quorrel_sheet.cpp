@@ -1,0 +1,60 @@
+#include "document/quorrel_sheet.h"
+
+#include "common/user_interface.h"
+#include "document/quorrel_doc.h"
+#include "pages/sheet_pages.h"
+
+namespace quarnet {
+
+QuorrelSheet::QuorrelSheet(CQuorrelDoc& doc, ruvola::DisplayMode mode, QWidget* parent)
+    : QTabWidget(parent), doc_(doc), mode_(mode) {
+    input_ = CreateInputPage(mode, doc).release();
+    output_ = CreateOutputPage(mode, doc).release();
+    addTab(input_, input_->Caption());
+    addTab(output_, output_->Caption());
+    shownIndex_ = currentIndex();
+    connect(this, &QTabWidget::currentChanged, this, &QuorrelSheet::OnPageChanged);
+}
+
+void QuorrelSheet::ShowPage(int index) {
+    programSwitch_ = true;
+    setCurrentIndex(index);
+    programSwitch_ = false;
+}
+
+// The tab bar has already switched when it reports the change; the warning
+// comes up over the new page, before the user can do anything on it.
+void QuorrelSheet::OnPageChanged(int index) {
+    const int left = shownIndex_;
+    shownIndex_ = index;
+    if (left != kInputPage || index == kInputPage) return;
+    if (!programSwitch_ && doc_.IsOutputStale()) {
+        ruvola::Ui().ShowMessage("Warning: input has changed.  The model should be rerun.");
+    }
+    if (mode_ == ruvola::DisplayMode::Modified) output_->UpdateOutOfSyncLabel();
+}
+
+SheetPage* QuorrelSheet::ActivePage() const {
+    return qobject_cast<SheetPage*>(currentWidget());
+}
+
+void QuorrelSheet::OnUpdate(UpdateHint hint) {
+    switch (hint) {
+        case UpdateHint::RefreshAll:
+            // Taking the focus ends a cell edit in progress, which commits it.
+            input_->setFocus();
+            input_->Refresh(hint);
+            output_->Refresh(hint);
+            break;
+        case UpdateHint::CommitInput:
+            input_->setFocus();
+            input_->Refresh(hint);
+            break;
+        case UpdateHint::ShowOutput:
+            output_->Refresh(hint);
+            ShowPage(kOutputPage);
+            break;
+    }
+}
+
+}  // namespace quarnet

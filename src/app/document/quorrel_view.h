@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include "document/update_hint.h"
+#include "shell/command_target.h"
+
+namespace quarnet {
+
+class CChildFrame;
+class CQuorrelDoc;
+class QuorrelSheet;
+
+// The content of a project window: a scrolling form whose page area is never
+// smaller than 1000 x 636 pixels, holding the sheet of the document's mode.
+// Shows the document it was made for and follows its update hints.
+class CQuorrelView : public QScrollArea {
+    Q_OBJECT
+
+  public:
+    static constexpr int kMinimumPageWidth = 1000;
+    static constexpr int kMinimumPageHeight = 636;
+
+    explicit CQuorrelView(CQuorrelDoc& doc, QWidget* parent = nullptr);
+    ~CQuorrelView() override;
+
+    CQuorrelDoc* Document() const { return doc_; }
+    QuorrelSheet* Sheet() const { return sheet_; }
+    CChildFrame* Frame() const;
+
+    // Builds a new sheet for the document's current mode (replacing any
+    // earlier one) and creates both pages, leaving the input page in front.
+    void OnInitialUpdate();
+    void OnUpdate(UpdateHint hint);
+
+    // Leaves the document's list of windows (the window is closing).
+    void Detach();
+
+    // The window's own commands: Print.
+    CommandTarget& Commands() { return commands_; }
+
+  signals:
+    // The sheet showed another page.
+    void ActivePageChanged(int index);
+
+  private:
+    QPointer<CQuorrelDoc> doc_;
+    QWidget* placeholder_ = nullptr;
+    QuorrelSheet* sheet_ = nullptr;
+    CommandTarget commands_;
+};
+
+}  // namespace quarnet

@@ -1,0 +1,109 @@
+#include "shell/instance_channel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace quarnet {
+
+namespace {
+
+const QString kOpenPrefix = QStringLiteral("[open(\"");
+const QString kOpenSuffix = QStringLiteral("\")]");
+
+// A command line longer than this many bytes cannot be a valid command
+// (kMaxCommandLength characters take at most four bytes each); reading stops
+// there so a misbehaving peer cannot make us buffer without end.
+constexpr qint64 kMaxLineBytes = 4 * InstanceChannel::kMaxCommandLength + 1;
+
+}  // namespace
+
+QString InstanceChannel::DefaultName() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("quarnet.socket"));
+}
+
+QString InstanceChannel::OpenCommand(const QString& path) {
+    return kOpenPrefix + path + kOpenSuffix;
+}
+
+QString InstanceChannel::Send(const QString& name, const QString& command, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(timeoutMs)) return QString();
+    socket.write(command.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs)) return QString();
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs)) return QString();
+    }
+    return QString::fromUtf8(socket.readLine()).trimmed();
+}
+
+bool InstanceChannel::ForwardOpen(const QString& name, const QString& path, int timeoutMs) {
+    return Send(name, OpenCommand(QFileInfo(path).absoluteFilePath()), timeoutMs) ==
+           QStringLiteral("ACK");
+}
+
+InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent) {}
+
+InstanceChannel::~InstanceChannel() = default;
+
+bool InstanceChannel::Listen(const QString& name) {
+    // Someone answering there means another instance serves this user. (With
+    // access options the server takes over a name by renaming its socket onto
+    // it, so this must be asked first.)
+    {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(500)) return false;
+    }
+    // Nobody answers: any socket left there belongs to a crashed instance.
+    QLocalServer::removeServer(name);
+    delete server_;
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::OnNewConnection);
+    return server_->listen(name);
+}
+
+void InstanceChannel::OnNewConnection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        if (socket->bytesAvailable() > 0) OnReadyRead(socket);
+    }
+}
+
+void InstanceChannel::OnReadyRead(QLocalSocket* socket) {
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kMaxLineBytes) socket->abort();
+        return;
+    }
+    QByteArray line = socket->readLine(kMaxLineBytes + 1);
+    if (line.endsWith('\n')) line.chop(1);
+    const QString command = QString::fromUtf8(line);
+    if (command.size() >= kMaxCommandLength) {
+        socket->abort();
+        return;
+    }
+    if (!command.startsWith(kOpenPrefix) || !command.endsWith(kOpenSuffix) ||
+        command.size() < kOpenPrefix.size() + kOpenSuffix.size()) {
+        socket->write("NAK\n");
+        socket->flush();
+        return;
+    }
+    socket->write("ACK\n");
+    socket->flush();
+    // While a modal dialog is open the main window takes no commands: the
+    // request is acknowledged but not carried out.
+    if (QApplication::activeModalWidget()) return;
+    const QString path =
+        command.mid(kOpenPrefix.size(), command.size() - kOpenPrefix.size() - kOpenSuffix.size());
+    if (openHandler_ && !path.isEmpty()) openHandler_(path);
+}
+
+}  // namespace quarnet

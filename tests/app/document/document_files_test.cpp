@@ -1,0 +1,282 @@
+// The document over real files: opening and saving project files, the
+// display-settings file beside them, whether the output is stale, and the
+// backup kept when a project file could be read only in part.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+
+#include "document/quorrel_sheet.h"
+#include "document/quorrel_view.h"
+#include "pages/sheet_pages.h"
+#include "project/project_file_reader.h"
+#include "project/project_file_writer.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/project_template.h"
+#include "support/app_fixture.h"
+
+namespace quarnet::test {
+namespace {
+
+using ruvola::DisplayMode;
+using ruvola::Project;
+
+// A monthly Modified project over 2000-2001, one site per name, each with
+// a little pumping and a unit response function.
+Project SampleProject(const std::vector<std::string>& names) {
+    Project p;
+    p.displayMode = DisplayMode::Modified;
+    p.startYear = p.historicalStartYear = p.runStartYear = 2000;
+    p.endYear = p.historicalEndYear = p.runEndYear = p.runIgnoreYear = 2001;
+    p.SetTimeUnits(ruvola::TimeUnits::Months);
+    for (const std::string& name : names) {
+        p.AddSite(name, "near the river");
+        ruvola::Site& site = p.sites.back();
+        for (int i = 0; i < 24; ++i)
+            site.pumpingRecords.SetValueAt(ruvola::PumpingRecTD::kQ, i, 1.5 * i);
+        site.monthlyUrf = {0.5, 0.25};
+    }
+    return p;
+}
+
+// Limits the size of the files this process may write, for as long as it
+// lives. Writing past it fails with "File too large" instead of a signal.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SetModificationTime(const QString& path, const QDateTime& time) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+class RealFilesTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        log_.realFiles = true;
+    }
+
+    // Saves a sample project as `name` in the test's folder.
+    QString WriteSample(const QString& name, const std::vector<std::string>& sites) {
+        const QString path = dir_.filePath(name);
+        Project p = SampleProject(sites);
+        EXPECT_EQ(ruvola::WriteProject(p, path.toStdString()), "");
+        return path;
+    }
+};
+
+TEST_F(RealFilesTest, CommandLineOpensTheProjectAndItsDisplaySettings) {
+    const QString path = WriteSample(QStringLiteral("wells.dsi"), {"North", "South"});
+    MakeFile(QStringLiteral("wells.dsa"), "1 90\nOutput Options:\n1 Excel\n");
+    ASSERT_TRUE(Start({QStringLiteral("quarnet"), path}));
+
+    const QList<CQuorrelDoc*> docs = app_->Template().Documents();
+    ASSERT_EQ(docs.size(), 1);
+    const CQuorrelDoc& doc = *docs[0];
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(doc.PathName(), path);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.Mode(), DisplayMode::Modified);
+    ASSERT_EQ(doc.GetProject().sites.size(), 2u);
+    EXPECT_EQ(doc.GetProject().sites[1].name, "South");
+    EXPECT_EQ(doc.GetProject().sites[1].monthlyUrf, (std::vector<double>{0.5, 0.25}));
+    EXPECT_EQ(doc.Settings().wellColumnWidths, std::vector<int>{90});
+    EXPECT_TRUE(doc.Settings().openInExcel);
+    // The window shows what was opened.
+    auto* input = qobject_cast<PlaceholderPage*>(doc.Views().first()->Sheet()->InputPage());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->Summary(), QStringLiteral("2 sites, years 2000 to 2001: North, South"));
+}
+
+TEST_F(RealFilesTest, SaveWritesTheProjectAndTheDisplaySettings) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteSample(QStringLiteral("wells.dsi"), {"North"});
+    CQuorrelDoc* doc = app_->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    doc->GetProject().sites[0].name = "Renamed";
+    doc->Settings().selectedYears = {1};
+    doc->SetModifiedFlag();
+
+    ASSERT_TRUE(Frame().RunCommand(cmd::kFileSave));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(ui_.messages.empty());
+    Project again;
+    ASSERT_EQ(ruvola::ReadProject(again, path.toStdString(), true, false, false), "");
+    EXPECT_EQ(again.sites[0].name, "Renamed");
+    EXPECT_EQ(Contents(dir_.filePath(QStringLiteral("wells.dsa"))).split('\n').value(9), "0 1 1");
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak")));
+
+    // A project never saved has no file for its display settings.
+    CQuorrelDoc* fresh = app_->NewDocument(DisplayMode::Modified);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->WriteDisplaySettings());
+}
+
+TEST_F(RealFilesTest, SameFileOpenedTwiceGivesTwoIndependentProjects) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteSample(QStringLiteral("wells.dsi"), {"North"});
+    CQuorrelDoc* first = app_->OpenDocumentFile(path);
+    CQuorrelDoc* second = app_->OpenDocumentFile(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    first->GetProject().sites.clear();
+    EXPECT_EQ(second->GetProject().sites.size(), 1u);
+    EXPECT_EQ(app_->Template().Documents().size(), 2);
+}
+
+TEST_F(RealFilesTest, OutputIsStaleUnlessTheOutputFileIsNewerAndNothingChanged) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteSample(QStringLiteral("wells.dsi"), {"North"});
+    CQuorrelDoc* doc = app_->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsOutputStale());  // never run: no output file
+
+    // A run writes the output file after the project file.
+    const QDateTime saved = QFileInfo(path).lastModified();
+    const QString output = MakeFile(QStringLiteral("wells.dso"), "");
+    struct Case {
+        int outputAfterInput;  // seconds
+        bool modified;
+        bool stale;
+    };
+    const Case cases[] = {
+        {10, false, false}, {0, false, false}, {-10, false, true}, {10, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputAfterInput);
+        SetModificationTime(output, saved.addSecs(c.outputAfterInput));
+        doc->SetModifiedFlag(c.modified);
+        EXPECT_EQ(doc->IsOutputStale(), c.stale);
+    }
+
+    doc->SetModifiedFlag(false);
+    QFile::remove(path);
+    EXPECT_TRUE(doc->IsOutputStale());
+}
+
+// A project file damaged part-way opens with what could be read; its first
+// save over that file keeps the file as it was.
+TEST_F(RealFilesTest, FirstSaveOverAFileReadInPartKeepsABackup) {
+    ASSERT_TRUE(Start());
+    const QString path = dir_.filePath(QStringLiteral("wells.dsi"));
+    const QString urf = dir_.filePath(QStringLiteral("wells.dsu"));
+    Project sample = SampleProject({"North", "South"});
+    sample.customOutputs.Resize(2);
+    ASSERT_EQ(ruvola::WriteProject(sample, path.toStdString()), "");
+    const QByteArray full = Contents(path);
+    const QByteArray urfText = Contents(urf);
+
+    struct Case {
+        const char* what;
+        QByteArray text;
+        size_t sitesRead;
+    };
+    const Case cases[] = {
+        // The reader reports the damage and keeps the first site.
+        {"second site cut", full.left(full.indexOf("header1=South") + 20), 1},
+        // The reader only shows a message and reports success.
+        {"output columns cut", full.left(full.indexOf("descrip=", full.indexOf("label="))), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFile(QStringLiteral("wells.dsi"), c.text);
+        MakeFile(QStringLiteral("wells.dsu"), urfText);
+        QFile::remove(path + QStringLiteral(".bak"));
+        QFile::remove(urf + QStringLiteral(".bak"));
+        QFile::remove(path + QStringLiteral(".bak2"));
+        ui_.messages.clear();
+
+        CQuorrelDoc* doc = app_->OpenDocumentFile(path);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(doc->GetProject().sites.size(), c.sitesRead);
+
+        ui_.messages.clear();
+        ASSERT_TRUE(Frame().RunCommand(cmd::kFileSave));
+        EXPECT_EQ(ui_.messages,
+                  std::vector<std::string>{
+                      "Only part of " + path.toStdString() +
+                      " could be read when the project was opened, so the file as it was has "
+                      "been kept as " +
+                      path.toStdString() + ".bak and " + urf.toStdString() + ".bak."});
+        EXPECT_EQ(Contents(path + QStringLiteral(".bak")), c.text);
+        EXPECT_EQ(Contents(urf + QStringLiteral(".bak")), urfText);
+        EXPECT_NE(Contents(path), c.text);
+
+        // Later saves replace the file as usual and leave the backup alone.
+        ui_.messages.clear();
+        doc->SetModifiedFlag();
+        ASSERT_TRUE(Frame().RunCommand(cmd::kFileSave));
+        EXPECT_TRUE(ui_.messages.empty());
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak2")));
+        EXPECT_EQ(Contents(path + QStringLiteral(".bak")), c.text);
+        doc->OnCloseDocument();
+    }
+
+    // An older backup is never replaced: the next free name is used.
+    MakeFile(QStringLiteral("wells.dsi"), cases[0].text);
+    CQuorrelDoc* doc = app_->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Frame().RunCommand(cmd::kFileSave));
+    EXPECT_EQ(Contents(path + QStringLiteral(".bak")), cases[1].text);
+    EXPECT_EQ(Contents(path + QStringLiteral(".bak2")), cases[0].text);
+}
+
+TEST_F(RealFilesTest, ABackupThatCannotBeMadeStopsTheSave) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteSample(QStringLiteral("wells.dsi"), {"North", "South"});
+    const QByteArray cut = Contents(path).left(Contents(path).indexOf("header1=South") + 20);
+    MakeFile(QStringLiteral("wells.dsi"), cut);
+    CQuorrelDoc* doc = app_->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    ui_.messages.clear();
+    doc->SetModifiedFlag();
+    {
+        // No file may grow beyond a few bytes: the copy fails.
+        FileSizeLimit limit(16);
+        EXPECT_TRUE(Frame().RunCommand(cmd::kFileSave));
+    }
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].rfind("Unable to keep a backup of " + path.toStdString() + " as " +
+                                        path.toStdString() + ".bak (",
+                                    0),
+              0u);
+    EXPECT_EQ(Contents(path), cut);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak")));
+
+    // With room again, the next save keeps the backup.
+    ui_.messages.clear();
+    ASSERT_TRUE(Frame().RunCommand(cmd::kFileSave));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Contents(path + QStringLiteral(".bak")), cut);
+}
+
+}  // namespace
+}  // namespace quarnet::test

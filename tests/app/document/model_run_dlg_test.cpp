@@ -1,0 +1,414 @@
+// The model run: the Execute command, the run dialog's preparation, its
+// polling of the runner's output, the end of a run and Cancel. Stand-in
+// runners are small shell scripts written by each test; one test runs the
+// real runner on an example project.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "document/model_run_dlg.h"
+#include "document/quorrel_sheet.h"
+#include "document/quorrel_view.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "support/app_fixture.h"
+
+namespace quarnet::test {
+namespace {
+
+using Answer = ruvola::UserInterface::Answer;
+using RunState = ModelRunDlg::RunState;
+
+// Long enough for any run here on a busy machine; a run that hangs fails.
+constexpr int kRunLimitMs = 60000;
+
+class ModelRunTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        startFolder_ = QDir::currentPath();
+        ASSERT_TRUE(Start());
+    }
+
+    void TearDown() override {
+        ModelRunDlg::SetRunnerProgramForTests(QString());
+        QDir::setCurrent(startFolder_);
+        AppTest::TearDown();
+    }
+
+    // Writes an executable shell script `body` and makes it the runner.
+    QString UseStandIn(const QByteArray& body) {
+        const QString path = MakeFile(QStringLiteral("runner.sh"), "#!/bin/sh\n" + body);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        ModelRunDlg::SetRunnerProgramForTests(path);
+        return path;
+    }
+
+    // Opens the project file `name` in the test's folder (its reads and
+    // writes go to the log, not to the file) and forgets that read.
+    CQuorrelDoc* OpenProject(const QString& name = QStringLiteral("wells.dsi")) {
+        CQuorrelDoc* doc = app_->OpenDocumentFile(MakeFile(name));
+        log_.reads.clear();
+        return doc;
+    }
+
+    QString InDir(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+    static bool WaitForEnd(const ModelRunDlg& dialog) {
+        return QTest::qWaitFor([&] { return dialog.State() != RunState::Running; }, kRunLimitMs);
+    }
+
+    static bool Contains(const QList<QList<QVariant>>& spy, UpdateHint hint) {
+        for (const QList<QVariant>& call : spy) {
+            if (call.at(0).value<UpdateHint>() == hint) return true;
+        }
+        return false;
+    }
+
+    QString startFolder_;
+};
+
+// Whether the log of `doc`'s reads holds the model output file `path`,
+// read as the run control reads it (asking for a year type if need be).
+bool ReadOutput(const SeamLog& log, const QString& path) {
+    for (const auto& read : log.reads) {
+        if (read.first == path && read.second) return true;
+    }
+    return false;
+}
+
+TEST_F(ModelRunTest, ExecuteRunsTheRealRunnerAndShowsItsResults) {
+    for (const QString& ext : {QStringLiteral("dsi"), QStringLiteral("dsu")}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RUVOLA_EXAMPLES_DIR "/irrigation_monthly.") + ext,
+                                InDir(QStringLiteral("irrigation_monthly.") + ext)));
+    }
+    // The product's runner is the one built beside the application.
+    EXPECT_EQ(QFileInfo(ModelRunDlg::RunnerProgram(QCoreApplication::applicationDirPath() +
+                                                   QLatin1Char('/')))
+                  .canonicalFilePath(),
+              QFileInfo(QStringLiteral(RUVOLA_RUNNER_PATH)).canonicalFilePath());
+
+    log_.realFiles = true;
+    const QString dsi = InDir(QStringLiteral("irrigation_monthly.dsi"));
+    CQuorrelDoc* doc = app_->OpenDocumentFile(dsi);
+    ASSERT_NE(doc, nullptr);
+    ruvola::Project& project = doc->GetProject();
+    ASSERT_EQ(project.viewYearMode, ruvola::YearType::Irrigation);
+    ASSERT_FALSE(project.sites.empty());
+    EXPECT_TRUE(project.sites[0].depletion.empty());
+
+    // An edit in January of the first stored year, before the first
+    // irrigation year begins: the run must not count it.
+    ruvola::TimeData& pumping = project.sites[0].pumpingRecords;
+    pumping.SetValueByPosition(0, 0, 0, 5.0);
+    ASSERT_EQ(pumping.GetValueByPosition(0, 0, 0), 5.0);
+    doc->SetModifiedFlag(true);
+
+    QSignalSpy updates(doc, &CQuorrelDoc::Updated);
+    QString shownLog;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<ModelRunDlg*>(w);
+            if (!dialog || !dialog->isVisible() || dialog->State() == RunState::Running) continue;
+            shownLog = dialog->OutputBox()->toPlainText();
+            dialog->OkButton()->click();
+        }
+    });
+    closer.start(20);
+    ASSERT_TRUE(Frame().RunCommand(cmd::kExecute));
+    closer.stop();
+
+    EXPECT_EQ(ui_.questions,
+              std::vector<std::string>{"Save changes to " + dsi.toStdString() + "?"});
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front();
+    EXPECT_EQ(log_.writes, std::vector<QString>{dsi});
+    EXPECT_TRUE(shownLog.startsWith(QStringLiteral("Processing Smith Farm Well 1...")))
+        << shownLog.toStdString();
+    EXPECT_TRUE(shownLog.contains(QStringLiteral("Model run complete: 6 of 6 sites")));
+
+    EXPECT_EQ(pumping.GetValueByPosition(0, 0, 0), pumping.MissingValue());
+    EXPECT_TRUE(QFileInfo::exists(InDir(QStringLiteral("irrigation_monthly.dso"))));
+    EXPECT_FALSE(project.sites[0].depletion.empty());
+    EXPECT_TRUE(Contains(updates, UpdateHint::ShowOutput));
+    EXPECT_EQ(doc->Views().first()->Sheet()->currentIndex(), QuorrelSheet::kOutputPage);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->IsOutputStale());
+}
+
+struct OutcomeCase {
+    const char* name;
+    const char* script;
+    bool succeeds;
+    const char* log;  // as kept after the run: in lower case
+};
+
+TEST_F(ModelRunTest, ErrorWordsInTheOutputFailTheRun) {
+    const OutcomeCase cases[] = {
+        {"silent runner", "exit 0\n", true, ""},
+        {"progress lines", "echo 'Processing North... done in 0 seconds'\n", true,
+         "processing north... done in 0 seconds\r\n"},
+        {"no errors found", "echo 'Check: no Errors found'\n", false, "check: no errors found\r\n"},
+        {"severe on standard error", "echo 'SEVERE: aquifer dry' >&2\n", false,
+         "severe: aquifer dry\r\n"},
+        {"abnormal, exit code 0", "echo 'Run ended ABNORMALLY'\nexit 0\n", false,
+         "run ended abnormally\r\n"},
+    };
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseStandIn(c.script);
+        CQuorrelDoc* doc = OpenProject();
+        ASSERT_NE(doc, nullptr);
+        ui_.messages.clear();
+        QSignalSpy updates(doc, &CQuorrelDoc::Updated);
+
+        ModelRunDlg dialog(*doc);
+        ASSERT_TRUE(dialog.Begin());
+        EXPECT_FALSE(dialog.OkButton()->isEnabled());
+        EXPECT_TRUE(dialog.CancelButton()->isEnabled());
+        ASSERT_TRUE(WaitForEnd(dialog));
+
+        EXPECT_EQ(dialog.State(), RunState::Ended);
+        EXPECT_EQ(dialog.RunLog(), QString::fromUtf8(c.log));
+        EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        EXPECT_EQ(dialog.ProgressBar()->value(), 100);
+        const bool read = ReadOutput(log_, InDir(QStringLiteral("wells.dso")));
+        if (c.succeeds) {
+            EXPECT_TRUE(ui_.messages.empty());
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(Contains(updates, UpdateHint::ShowOutput));
+            EXPECT_EQ(doc->Views().first()->Sheet()->currentIndex(), QuorrelSheet::kOutputPage);
+        } else {
+            EXPECT_EQ(ui_.messages,
+                      std::vector<std::string>{
+                          std::string("Error detected, project file not opened: ") + c.log});
+            EXPECT_FALSE(read);
+            EXPECT_FALSE(Contains(updates, UpdateHint::ShowOutput));
+        }
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(ModelRunTest, RunnerGetsTheFileNameAsItsOnlyArgumentInTheProjectFolder) {
+    // The name would run a command if it ever went through a shell.
+    const QString name = QStringLiteral("north wells $(touch hacked) 'x';touch hacked2.dsi");
+    UseStandIn(
+        "printf '%s\\n' \"$#\" \"$1\"\n"
+        "pwd\n"
+        // Standard input is a pipe kept open: reading from it waits.
+        "if timeout 0.3 head -c 1 >/dev/null; then echo 'stdin closed'; else echo 'stdin open'; "
+        "fi\n");
+    CQuorrelDoc* doc = OpenProject(name);
+    ASSERT_NE(doc, nullptr);
+    ModelRunDlg dialog(*doc);
+    ASSERT_TRUE(dialog.Begin());
+    ASSERT_TRUE(WaitForEnd(dialog));
+
+    const QString folder = QFileInfo(dir_.path()).canonicalFilePath();
+    EXPECT_EQ(dialog.OutputBox()->toPlainText(),
+              QStringLiteral("1\n") + QFileInfo(name).completeBaseName() +
+                  QStringLiteral(".dsi\n") + folder + QStringLiteral("\nstdin open\n"));
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), folder);
+    EXPECT_FALSE(QFileInfo::exists(InDir(QStringLiteral("hacked"))));
+    EXPECT_FALSE(QFileInfo::exists(InDir(QStringLiteral("hacked2.dsi"))));
+    dialog.accept();
+}
+
+TEST_F(ModelRunTest, OutputInPiecesEndsALineAtEachTick) {
+    // The first piece ends mid-line; the rest waits until the test has seen it.
+    UseStandIn(
+        "printf 'Processing North'\n"
+        "while [ ! -e go ]; do sleep 0.02; done\n"
+        "printf '... done in 0 seconds\\n\\n'\n");
+    CQuorrelDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr);
+    ModelRunDlg dialog(*doc);
+    ASSERT_TRUE(dialog.Begin());
+    EXPECT_EQ(dialog.ProgressBar()->value(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.RunLog().isEmpty(); }, kRunLimitMs));
+    EXPECT_EQ(dialog.RunLog(), QStringLiteral("Processing North\r\n"));
+    EXPECT_EQ(dialog.State(), RunState::Running);
+    MakeFile(QStringLiteral("go"));
+    ASSERT_TRUE(WaitForEnd(dialog));
+
+    EXPECT_EQ(dialog.RunLog(), QStringLiteral("processing north\r\n... done in 0 seconds\r\n"));
+    // The box keeps the runner's own letters.
+    EXPECT_EQ(dialog.OutputBox()->toPlainText(),
+              QStringLiteral("Processing North\n... done in 0 seconds\n"));
+    EXPECT_TRUE(ui_.messages.empty());
+    dialog.accept();
+}
+
+TEST_F(ModelRunTest, CancelKillsTheRunnerAndReadsNothing) {
+    UseStandIn(
+        "echo started\n"
+        "sleep 5\n"
+        "touch finished\n");
+    CQuorrelDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr);
+    QSignalSpy updates(doc, &CQuorrelDoc::Updated);
+    ModelRunDlg dialog(*doc);
+    ASSERT_TRUE(dialog.Begin());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.RunLog().contains(QStringLiteral("started")); },
+                                kRunLimitMs));
+
+    dialog.CancelButton()->click();
+    EXPECT_EQ(dialog.State(), RunState::Cancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    // Killed, not waited out: the script never got to its last line.
+    EXPECT_FALSE(QFileInfo::exists(InDir(QStringLiteral("finished"))));
+    EXPECT_TRUE(log_.reads.empty());
+    EXPECT_FALSE(Contains(updates, UpdateHint::ShowOutput));
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(ModelRunTest, RunnerThatCannotBeStarted) {
+    ModelRunDlg::SetRunnerProgramForTests(InDir(QStringLiteral("no_such_runner")));
+    CQuorrelDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr);
+    MakeFile(QStringLiteral("wells.dso"), "old results\n");
+    QSignalSpy updates(doc, &CQuorrelDoc::Updated);
+
+    ModelRunDlg dialog(*doc);
+    ASSERT_TRUE(dialog.Begin());
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{"CreateProcess failed"});
+    ASSERT_TRUE(WaitForEnd(dialog));
+
+    // Ends like a runner that said nothing: the (deleted) output file is read
+    // and the output page shown.
+    EXPECT_EQ(dialog.State(), RunState::Ended);
+    EXPECT_TRUE(dialog.RunLog().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(InDir(QStringLiteral("wells.dso"))));
+    EXPECT_TRUE(ReadOutput(log_, InDir(QStringLiteral("wells.dso"))));
+    EXPECT_TRUE(Contains(updates, UpdateHint::ShowOutput));
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    dialog.accept();
+}
+
+struct SaveCase {
+    Answer answer;
+    bool saved;
+    bool ran;
+    bool modifiedAfter;
+};
+
+TEST_F(ModelRunTest, SaveQuestionBeforeTheRun) {
+    const SaveCase cases[] = {
+        {Answer::Yes, true, true, false},
+        // Declined: the run uses the file on disk, and the edits still in the
+        // window keep the project marked as changed.
+        {Answer::No, false, true, true},
+        {Answer::Cancel, false, false, true},
+    };
+    UseStandIn("touch ran\n");
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        CQuorrelDoc* doc = OpenProject();
+        ASSERT_NE(doc, nullptr);
+        doc->SetModifiedFlag(true);
+        QFile::remove(InDir(QStringLiteral("ran")));
+        MakeFile(QStringLiteral("wells.dso"), "old results\n");
+        log_.writes.clear();
+        ui_.questions.clear();
+        ui_.yesNoAnswers = {c.answer};
+
+        ModelRunDlg dialog(*doc);
+        const bool begun = dialog.Begin();
+        EXPECT_EQ(begun, c.ran);
+        if (begun) {
+            ASSERT_TRUE(WaitForEnd(dialog));
+        }
+
+        EXPECT_EQ(ui_.questions.size(), 1u);
+        EXPECT_EQ(log_.writes.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(QFileInfo::exists(InDir(QStringLiteral("ran"))), c.ran);
+        // The old output goes only when a run starts.
+        EXPECT_EQ(QFileInfo::exists(InDir(QStringLiteral("wells.dso"))), !c.ran);
+        EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
+        if (c.modifiedAfter) {
+            EXPECT_TRUE(doc->IsOutputStale());
+        }
+        if (!begun) {
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        }
+        EXPECT_TRUE(ui_.messages.empty());
+    }
+}
+
+TEST_F(ModelRunTest, FolderThatCannotBeMadeCurrent) {
+    UseStandIn("pwd\nprintf '%s\\n' \"$1\"\n");
+    const QString before = InDir(QStringLiteral("before"));
+    ASSERT_TRUE(QDir().mkpath(before));
+
+    struct {
+        const char* name;
+        QString path;  // the project's path name; empty for a new project
+        QString folder;
+        QString argument;
+    } cases[] = {
+        {"never saved", QString(), QString(), QStringLiteral(".dsi")},
+        {"folder gone", InDir(QStringLiteral("gone/wells.dsi")), InDir(QStringLiteral("gone")),
+         QStringLiteral("wells.dsi")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQuorrelDoc* doc = app_->NewDocument(ruvola::DisplayMode::Modified);
+        ASSERT_NE(doc, nullptr);
+        if (!c.path.isEmpty()) doc->SetPathName(c.path);
+        ASSERT_FALSE(doc->IsModified());
+        ASSERT_TRUE(QDir::setCurrent(before));
+        ui_.messages.clear();
+        ui_.questions.clear();
+
+        ModelRunDlg dialog(*doc);
+        ASSERT_TRUE(dialog.Begin());
+        ASSERT_TRUE(WaitForEnd(dialog));
+        EXPECT_TRUE(ui_.questions.empty());
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{"Unable to change to directory " +
+                                                         c.folder.toStdString()});
+        // The run went on in the folder that was current.
+        EXPECT_EQ(dialog.OutputBox()->toPlainText(), QFileInfo(before).canonicalFilePath() +
+                                                         QLatin1Char('\n') + c.argument +
+                                                         QLatin1Char('\n'));
+        dialog.accept();
+    }
+}
+
+TEST_F(ModelRunTest, ResizingGivesTheRoomToTheLog) {
+    UseStandIn("exit 0\n");
+    CQuorrelDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr);
+    ModelRunDlg dialog(*doc);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("RUVOLA"));
+    ASSERT_TRUE(dialog.Begin());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(WaitForEnd(dialog));
+
+    const QRect bar = dialog.ProgressBar()->geometry();
+    const QRect box = dialog.OutputBox()->geometry();
+    const QRect ok = dialog.OkButton()->geometry();
+    const QRect cancel = dialog.CancelButton()->geometry();
+    const QSize size = dialog.size();
+    dialog.resize(size + QSize(100, 50));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.OutputBox()->geometry() != box; }));
+
+    EXPECT_EQ(dialog.ProgressBar()->geometry(), bar.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(dialog.OutputBox()->geometry(), box.adjusted(0, 0, 100, 50));
+    EXPECT_EQ(dialog.OkButton()->geometry(), ok.translated(0, 50));
+    EXPECT_EQ(dialog.CancelButton()->geometry(), cancel.translated(0, 50));
+    dialog.accept();
+}
+
+}  // namespace
+}  // namespace quarnet::test

@@ -1,0 +1,77 @@
+// The app's answer to the core's questions: a choice among items is a dialog
+// of its own with the question's title, prompt and choices, and a box put up
+// under a wait cursor shows the arrow.
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "project/import/year_type_question.h"
+#include "shell/message_box_ui.h"
+#include "support/modal_answerer.h"
+
+namespace quarnet::test {
+namespace {
+
+using ruvola::YearType;
+
+TEST(MessageBoxUiTest, TheYearTypeQuestionIsAChoiceDialog) {
+    MessageBoxUi ui;
+    ruvola::ScopedUserInterface scope(ui);
+    struct Case {
+        const char* pick;  // nullptr: Cancel
+        std::optional<YearType> answer;
+    };
+    for (const Case& c : {Case{"USGS", YearType::USGS}, Case{"Calendar", YearType::Calendar},
+                          Case{nullptr, std::nullopt}}) {
+        SCOPED_TRACE(c.pick ? c.pick : "cancel");
+        QString title, label, current;
+        QStringList items;
+        ModalAnswerer<QInputDialog> answer([&](QInputDialog& dlg) {
+            title = dlg.windowTitle();
+            label = dlg.labelText();
+            items = dlg.comboBoxItems();
+            current = dlg.textValue();
+            if (c.pick) {
+                dlg.setTextValue(QString::fromUtf8(c.pick));
+                dlg.accept();
+            } else {
+                dlg.reject();
+            }
+        });
+        EXPECT_EQ(ruvola::AskImportYearType(YearType::Irrigation), c.answer);
+        EXPECT_EQ(answer.Count(), 1);
+        EXPECT_EQ(title, QStringLiteral("Text Import Options"));
+        EXPECT_EQ(label, QStringLiteral("Year Type:"));
+        EXPECT_EQ(items, (QStringList{QStringLiteral("Calendar"), QStringLiteral("Irrigation"),
+                                      QStringLiteral("USGS")}));
+        EXPECT_EQ(current, QStringLiteral("Irrigation"));
+    }
+}
+
+TEST(MessageBoxUiTest, BoxesUnderAWaitCursorShowTheArrow) {
+    MessageBoxUi ui;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Qt::CursorShape shown = Qt::WaitCursor;
+    QString text;
+    {
+        ModalAnswerer<QMessageBox> answer([&](QMessageBox& box) {
+            shown = QApplication::overrideCursor()->shape();
+            text = box.text();
+            box.button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(ui.AskYesNo("Expand period of record to include new project?"),
+                  ruvola::UserInterface::Answer::Yes);
+        EXPECT_EQ(answer.Count(), 1);
+    }
+    EXPECT_EQ(shown, Qt::ArrowCursor);
+    EXPECT_EQ(text, QStringLiteral("Expand period of record to include new project?"));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace quarnet::test
