@@ -14,7 +14,8 @@ ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 san="$top/build-sanitize"
 if [ ! -f "$san/build.ninja" ]; then
   cmake -S "$top" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DRUVOLA_SANITIZE=ON -DRUVOLA_BUILD_APP=OFF -DRUVOLA_BUILD_BENCH=OFF
+    -DRUVOLA_SANITIZE=ON -DRUVOLA_BUILD_APP=OFF -DRUVOLA_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
 cmake --build "$san" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
