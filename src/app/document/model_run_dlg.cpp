@@ -212,6 +212,9 @@ void ModelRunDlg::OnRunEnded() {
         const std::string message = doc->ReadModelOutputFile(
             QDir(workingFolder_).filePath(baseName_ + QStringLiteral(".dso")));
         if (!message.empty()) ruvola::Ui().ShowMessage(message);
+        // Undoing an edit made before the run would bring back results that
+        // are no longer the project's.
+        doc->ClearUndo();
         doc->UpdateAllViews(UpdateHint::ShowOutput);
         doc->SetTitle(QFileInfo(doc->PathName()).fileName());
     }

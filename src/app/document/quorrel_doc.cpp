@@ -15,6 +15,7 @@
 #include "document/iterator_run.h"
 #include "document/model_run_dlg.h"
 #include "document/quorrel_view.h"
+#include "document/site_list_edits.h"
 #include "project/atomic_file.h"
 #include "project/import/add_to_project.h"
 #include "project/import/merge_by_position.h"
@@ -83,9 +84,25 @@ QString FreeBackupName(const QString& file) {
     return name;
 }
 
+// "&Undo Sort Sites\tCtrl+Z": the menu text of an undo or redo item naming
+// its step.
+QString StepLabel(const QString& verb, const QString& step, const QString& keys) {
+    QString text = verb;
+    if (!step.isEmpty()) {
+        QString shown = step;
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        text += QLatin1Char(' ') + shown;
+    }
+    return text + QLatin1Char('\t') + keys;
+}
+
 }  // namespace
 
 CQuorrelDoc::CQuorrelDoc(QObject* parent) : QObject(parent) {
+    // The title bar and the menus follow the modified flag, and the Edit
+    // menu names the steps to undo and redo.
+    connect(&undoStack_, &QUndoStack::cleanChanged, this, &CQuorrelDoc::StateChanged);
+    connect(&undoStack_, &QUndoStack::indexChanged, this, &CQuorrelDoc::StateChanged);
     programFolder_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     ChangeToProjectsFolder(programFolder_.chopped(1));
     RegisterCommands();
@@ -112,14 +129,27 @@ void CQuorrelDoc::SetTitle(const QString& title) {
 }
 
 void CQuorrelDoc::SetModifiedFlag(bool modified) {
-    if (modified_ == modified) return;
-    modified_ = modified;
+    const bool was = IsModified();
+    changedOutsideStack_ = modified;
+    if (!modified) undoStack_.setClean();
+    if (IsModified() != was) emit StateChanged();
+}
+
+void CQuorrelDoc::PushEdit(QUndoCommand* edit) {
+    undoStack_.push(edit);
+}
+
+void CQuorrelDoc::ClearUndo() {
+    // Clearing makes the stack clean; unsaved steps are still unsaved changes.
+    changedOutsideStack_ = IsModified();
+    undoStack_.clear();
     emit StateChanged();
 }
 
 bool CQuorrelDoc::OnNewDocument() {
     pathName_.clear();
-    modified_ = false;
+    changedOutsideStack_ = false;
+    undoStack_.clear();
     return true;
 }
 
@@ -224,7 +254,7 @@ bool CQuorrelDoc::WriteDisplaySettings() const {
 }
 
 bool CQuorrelDoc::IsOutputStale() const {
-    if (modified_) return true;
+    if (IsModified()) return true;
     if (pathName_.size() < 3) return true;
     const QDateTime input = LastWriteTime(pathName_);
     const QDateTime output = LastWriteTime(WithLastThree(pathName_, QStringLiteral("dso")));
@@ -233,7 +263,7 @@ bool CQuorrelDoc::IsOutputStale() const {
 }
 
 bool CQuorrelDoc::SaveModified() {
-    if (!modified_) return true;
+    if (!IsModified()) return true;
     switch (Ui().AskYesNo("Save changes to " + title_.toStdString() + "?", /*withCancel=*/true)) {
         case Answer::Yes:
             return DoFileSave();
@@ -281,21 +311,11 @@ void CQuorrelDoc::UpdateAllViews(UpdateHint hint) {
 }
 
 void CQuorrelDoc::ShowAllWellsInOutput() {
-    // Recharge sites too: "wells" is what users call every site.
-    for (ruvola::Site& site : project_.sites) {
-        if (!site.showInOutput.empty()) site.showInOutput[0] = true;
-    }
-    UpdateAllViews(UpdateHint::RefreshAll);
-    SetModifiedFlag(true);
+    PushEdit(new ShowAllWellsEdit(*this));
 }
 
 void CQuorrelDoc::SortSites() {
-    // std::string compares its characters as unsigned bytes, and a prefix
-    // before the longer name.
-    std::sort(project_.sites.begin(), project_.sites.end(),
-              [](const ruvola::Site& a, const ruvola::Site& b) { return a.name < b.name; });
-    UpdateAllViews(UpdateHint::RefreshAll);
-    SetModifiedFlag(true);
+    PushEdit(new SortSitesEdit(*this));
 }
 
 QWidget* CQuorrelDoc::DialogParent() const {
@@ -323,6 +343,9 @@ void CQuorrelDoc::AddToProject() {
         ruvola::AddToProject(project_, LocalPath(path));
         project_.name = name;
     }
+    // The merge is not a step of its own; earlier steps cannot be undone
+    // across it.
+    ClearUndo();
     UpdateAllViews(UpdateHint::RefreshAll);
 }
 
@@ -340,6 +363,7 @@ void CQuorrelDoc::AddSpecial() {
         ruvola::AddSpecial(project_, LocalPath(path), choice.Naming());
         project_.name = name;
     }
+    ClearUndo();
     // Even after a message: the sites read before it are merged.
     UpdateAllViews(UpdateHint::RefreshAll);
     SetModifiedFlag(true);
@@ -442,6 +466,16 @@ void CQuorrelDoc::RegisterCommands() {
             emit StateChanged();
         },
         {}, [this] { return project_.copyIncludesHeader; });
+    commands_.Add(
+        cmd::kEditUndo, [this] { undoStack_.undo(); }, [this] { return undoStack_.canUndo(); });
+    commands_.SetLabel(cmd::kEditUndo, [this] {
+        return StepLabel(QStringLiteral("&Undo"), undoStack_.undoText(), QStringLiteral("Ctrl+Z"));
+    });
+    commands_.Add(
+        cmd::kEditRedo, [this] { undoStack_.redo(); }, [this] { return undoStack_.canRedo(); });
+    commands_.SetLabel(cmd::kEditRedo, [this] {
+        return StepLabel(QStringLiteral("&Redo"), undoStack_.redoText(), QStringLiteral("Ctrl+Y"));
+    });
     commands_.Add(cmd::kExecute, [this] { Execute(); });
     commands_.Add(cmd::kShowAllWells, [this] { ShowAllWellsInOutput(); });
     commands_.Add(cmd::kSortSites, [this] { SortSites(); });
@@ -465,6 +499,7 @@ void CQuorrelDoc::ToggleDisplayMode() {
     const DisplayMode flipped =
         Mode() == DisplayMode::Modified ? DisplayMode::Original : DisplayMode::Modified;
     SetModifiedFlag(true);
+    ClearUndo();
     ReopenInMode(flipped);
 }
 

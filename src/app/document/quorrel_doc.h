@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUndoStack>
 #include <string>
 
 #include "document/display_settings.h"
@@ -49,8 +50,23 @@ class CQuorrelDoc : public QObject {
     const QString& Title() const { return title_; }
     void SetTitle(const QString& title);
 
-    bool IsModified() const { return modified_; }
+    // Whether the project differs from its file: a change that went on the
+    // undo stack and has not been undone or saved, or a change made outside
+    // the stack (an import, a merge) since the last save.
+    bool IsModified() const { return changedOutsideStack_ || !undoStack_.isClean(); }
+    // True marks a change made outside the undo stack; false (after a save)
+    // marks the project and the undo stack's current step as saved.
     void SetModifiedFlag(bool modified = true);
+
+    // The user's changes to the project, as steps that can be undone.
+    QUndoStack& UndoStack() { return undoStack_; }
+    // Does `edit` (through its redo) and puts it on the undo stack, which owns
+    // it from then on.
+    void PushEdit(QUndoCommand* edit);
+    // Forgets every step: after a change that the steps cannot be undone
+    // across (a model run's results read back, an import). The modified flag
+    // stays as it was.
+    void ClearUndo();
 
     ruvola::Project& GetProject() { return project_; }
     const ruvola::Project& GetProject() const { return project_; }
@@ -184,7 +200,10 @@ class CQuorrelDoc : public QObject {
 
     QString pathName_;
     QString title_;
-    bool modified_ = false;
+    // A change the undo stack does not hold (an import, a merge) since the
+    // last save.
+    bool changedOutsideStack_ = false;
+    QUndoStack undoStack_;
     ruvola::Project project_;
     QString programFolder_;
     DisplaySettings settings_;

@@ -33,6 +33,7 @@ constexpr int kFilePrint = 57607;
 constexpr int kFilePrintPreview = 57609;
 constexpr int kFileMruFirst = 57616;  // recent files: 57616 to 57631
 constexpr int kEditUndo = 57643;
+constexpr int kEditRedo = 57644;
 constexpr int kWindowNew = 57648;
 constexpr int kWindowArrange = 57649;
 constexpr int kWindowCascade = 57650;

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <map>
 
 namespace quarnet {
 
 // One command's handler with its update rules. A command without an `enabled`
-// rule is always enabled; one without a `checked` rule never shows a check mark.
+// rule is always enabled; one without a `checked` rule never shows a check mark;
+// one with a `label` rule shows that text in its menu item (Undo naming the
+// step it undoes).
 struct CommandHandler {
     std::function<void()> run;
     std::function<bool()> enabled;
     std::function<bool()> checked;
+    std::function<QString()> label;
 
     bool IsEnabled() const { return !enabled || enabled(); }
     bool IsChecked() const { return checked && checked(); }
@@ -24,7 +28,10 @@ class CommandTarget {
   public:
     void Add(int id, std::function<void()> run, std::function<bool()> enabled = {},
              std::function<bool()> checked = {}) {
-        handlers_[id] = CommandHandler{std::move(run), std::move(enabled), std::move(checked)};
+        handlers_[id] = CommandHandler{std::move(run), std::move(enabled), std::move(checked), {}};
+    }
+    void SetLabel(int id, std::function<QString()> label) {
+        handlers_[id].label = std::move(label);
     }
 
     // Null when this target does not handle `id`.

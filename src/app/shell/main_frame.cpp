@@ -141,6 +141,15 @@ void CMainFrame::CreateMenus() {
     projectRecentAnchor_ = projectFileMenu_->addSeparator();
     projectFileMenu_->addAction(exitAction);
 
+    // Undo and redo of the user's changes to the project in front.
+    editMenu_ = bar->addMenu(QStringLiteral("&Edit"));
+    editMenu_->addAction(MakeAction(
+        cmd::kEditUndo, QStringLiteral("&Undo\tCtrl+Z"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}));
+    editMenu_->addAction(MakeAction(
+        cmd::kEditRedo, QStringLiteral("&Redo\tCtrl+Y"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+
     functionsMenu_ = bar->addMenu(QStringLiteral("F&unctions"));
     // Running the model is the command users look for most; the toolbar
     // carries it too.
@@ -190,8 +199,6 @@ void CMainFrame::CreateMenus() {
 
     // Keys without a menu item.
     MakeAction(cmd::kFileNew, QStringLiteral("New"), {QKeySequence(Qt::CTRL | Qt::Key_N)});
-    MakeAction(cmd::kEditUndo, QStringLiteral("Undo"),
-               {QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
     MakeAction(cmd::kHelp, QStringLiteral("Help"), {QKeySequence(Qt::Key_F1)});
     MakeAction(cmd::kContextHelp, QStringLiteral("Context Help"),
                {QKeySequence(Qt::SHIFT | Qt::Key_F1)});
@@ -199,8 +206,8 @@ void CMainFrame::CreateMenus() {
     MakeAction(cmd::kPrevPane, QStringLiteral("Previous Pane"),
                {QKeySequence(Qt::SHIFT | Qt::Key_F6)});
 
-    for (QMenu* menu :
-         {fileMenu_, projectFileMenu_, functionsMenu_, viewMenu_, windowMenu_, helpMenu_}) {
+    for (QMenu* menu : {fileMenu_, projectFileMenu_, editMenu_, functionsMenu_, viewMenu_,
+                        windowMenu_, helpMenu_}) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
     }
 }
@@ -339,6 +346,7 @@ void CMainFrame::UpdateCommandUi() {
     const bool project = ActiveFrame() != nullptr;
     fileMenu_->menuAction()->setVisible(!project);
     projectFileMenu_->menuAction()->setVisible(project);
+    editMenu_->menuAction()->setVisible(project);
     functionsMenu_->menuAction()->setVisible(project);
     windowMenu_->menuAction()->setVisible(project);
 
@@ -347,6 +355,7 @@ void CMainFrame::UpdateCommandUi() {
         const CommandHandler* handler = id ? FindHandler(id) : nullptr;
         action->setEnabled(handler && handler->IsEnabled());
         if (action->isCheckable()) action->setChecked(handler && handler->IsChecked());
+        if (handler && handler->label) action->setText(handler->label());
     };
     for (QAction* action : commandActions_)
         update(action);

@@ -20,8 +20,8 @@ class CQuorrelView;
 
 // The main window: the project windows inside an MDI area, the menu bar, the
 // toolbar and the status bar. While no project is open it shows the short menu
-// (File, View, Help); while one is, the project menu (File, Functions, View,
-// Window, Help). Files dropped on it are opened one by one.
+// (File, View, Help); while one is, the project menu (File, Edit, Functions,
+// View, Window, Help). Files dropped on it are opened one by one.
 //
 // Commands are routed through the active window, its document, this window and
 // the application, in that order; a command nobody handles is disabled.
@@ -89,6 +89,7 @@ class CMainFrame : public QMainWindow {
     // The menu bar's pop-ups; which are visible depends on the menu shown.
     QMenu* fileMenu_ = nullptr;         // no project open
     QMenu* projectFileMenu_ = nullptr;  // a project open
+    QMenu* editMenu_ = nullptr;
     QMenu* functionsMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
