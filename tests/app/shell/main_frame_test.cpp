@@ -100,6 +100,8 @@ const ItemCase kItems[] = {
     {true, "&Window", cmd::kWindowArrange, "&Arrange Icons", ""},
     {true, "&View", cmd::kViewToolbar, "&Toolbar", ""},
     {true, "&Help", cmd::kAppAbout, "&About CORVASH RUVOLA...", ""},
+    {true, "&Edit", cmd::kEditUndo, "&Undo\tCtrl+Z", "Ctrl+Z"},
+    {true, "&Edit", cmd::kEditRedo, "&Redo\tCtrl+Y", "Ctrl+Y"},
 };
 
 class MainFrameTest : public AppTest {
@@ -118,9 +120,9 @@ TEST_F(MainFrameTest, MenusCarryTheirTextsAndShortcuts) {
         if (projectOpen) {
             ASSERT_NE(app_->NewDocument(DisplayMode::Modified), nullptr);
             EXPECT_EQ(VisibleMenuTitles(Frame()),
-                      (QStringList{QStringLiteral("&File"), QStringLiteral("F&unctions"),
-                                   QStringLiteral("&View"), QStringLiteral("&Window"),
-                                   QStringLiteral("&Help")}));
+                      (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                                   QStringLiteral("F&unctions"), QStringLiteral("&View"),
+                                   QStringLiteral("&Window"), QStringLiteral("&Help")}));
         }
         QMenu* file = VisibleMenu(Frame(), QStringLiteral("&File"));
         ASSERT_NE(file, nullptr);
@@ -145,8 +147,6 @@ TEST_F(MainFrameTest, AcceleratorsWithoutMenuItems) {
         QList<QKeySequence> keys;
     } cases[] = {
         {cmd::kFileNew, {QKeySequence(QStringLiteral("Ctrl+N"))}},
-        {cmd::kEditUndo,
-         {QKeySequence(QStringLiteral("Alt+Backspace")), QKeySequence(QStringLiteral("Ctrl+Z"))}},
         {cmd::kHelp, {QKeySequence(QStringLiteral("F1"))}},
         {cmd::kContextHelp, {QKeySequence(QStringLiteral("Shift+F1"))}},
         {cmd::kNextPane, {QKeySequence(QStringLiteral("F6"))}},
@@ -161,9 +161,8 @@ TEST_F(MainFrameTest, AcceleratorsWithoutMenuItems) {
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->shortcuts(), c.keys);
     }
-    // New and Undo have no handler: their keys go to whoever else wants them.
+    // New has no handler: its key goes to whoever else wants it.
     EXPECT_EQ(Frame().FindHandler(cmd::kFileNew), nullptr);
-    EXPECT_EQ(Frame().FindHandler(cmd::kEditUndo), nullptr);
 }
 
 TEST_F(MainFrameTest, StatusPromptsAndToolbar) {
