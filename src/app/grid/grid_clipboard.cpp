@@ -93,6 +93,12 @@ void GridWidget::PasteText(const QString& text) {
         if (auto* line = qobject_cast<QLineEdit*>(activeEditor_.data())) line->insert(text);
         return;
     }
+    if (paste_) paste_(true);
+    PasteBlock(text);
+    if (paste_) paste_(false);
+}
+
+void GridWidget::PasteBlock(const QString& text) {
     const std::vector<QStringList> block = SplitBlock(text);
     if (block.empty()) return;
     const CellRange selection = SelectedRange();

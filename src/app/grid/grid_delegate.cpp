@@ -102,7 +102,11 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     }
     if (!toggle) return false;
     const bool checked = grid_->IsChecked(p.row, p.col);
-    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    if (!model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole)) {
+        return false;
+    }
+    grid_->NotifyCheckToggled(p.row, p.col);
+    return true;
 }
 
 }  // namespace quarnet

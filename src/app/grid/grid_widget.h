@@ -33,6 +33,9 @@ class GridWidget : public QTableView {
     // vetoed begin opens no editor, a vetoed end restores the old text.
     using EditHandler = std::function<bool(int row, int col)>;
     using ClickHandler = std::function<void(int row, int col)>;
+    // Told with true before a paste sets its first cell and with false after
+    // its last: the owner can take a paste over many cells as one change.
+    using PasteHandler = std::function<void(bool starts)>;
     // Replaces the print dialog (tests, batch printing); returns whether to
     // print, after setting up the printer.
     using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
@@ -113,6 +116,10 @@ class GridWidget : public QTableView {
     void SetBeginEditHandler(EditHandler handler) { beginEdit_ = std::move(handler); }
     void SetEndEditHandler(EditHandler handler) { endEdit_ = std::move(handler); }
     void SetClickHandler(ClickHandler handler) { click_ = std::move(handler); }
+    // Told after the user toggled a check-box cell, by mouse or keyboard
+    // (not when the program sets it).
+    void SetCheckToggleHandler(ClickHandler handler) { checkToggled_ = std::move(handler); }
+    void SetPasteHandler(PasteHandler handler) { paste_ = std::move(handler); }
 
     // ---- table commands
     // Whether Copy puts the fixed rows and columns in front of the copied
@@ -163,6 +170,12 @@ class GridWidget : public QTableView {
 
     bool NotifyBeginEdit(int row, int col) const { return !beginEdit_ || beginEdit_(row, col); }
     bool NotifyEndEdit(int row, int col) const { return !endEdit_ || endEdit_(row, col); }
+    void NotifyCheckToggled(int row, int col) const {
+        if (checkToggled_) checkToggled_(row, col);
+    }
+    // Sets the cells of a paste (see PasteText) between the paste
+    // notifications.
+    void PasteBlock(const QString& text);
     // An edit's text: set it, tell the owner, undo on veto.
     void FinishEdit(const CellPos& pos, const QString& text);
     void EditorOpened(QWidget* editor) { activeEditor_ = editor; }
@@ -185,6 +198,8 @@ class GridWidget : public QTableView {
     EditHandler beginEdit_;
     EditHandler endEdit_;
     ClickHandler click_;
+    ClickHandler checkToggled_;
+    PasteHandler paste_;
     bool copyIncludesHeader_ = false;
     bool applyingLayout_ = false;
     QWidget* corner_ = nullptr;

@@ -144,9 +144,25 @@ TEST(GridPaste, GoesIntoAnOpenEditorOnly) {
     auto* editor = grid->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setCursorPosition(1);
+    std::vector<bool> pastes;
+    grid->SetPasteHandler([&](bool starts) { pastes.push_back(starts); });
     grid->PasteText("Z,9");
     EXPECT_EQ(editor->text(), "aZ,9bc");
     EXPECT_EQ(grid->CellText(0, 1), "x");
+    EXPECT_TRUE(pastes.empty());  // no cells were pasted
+}
+
+// The owner hears of a paste before its first cell and after its last, so
+// it can take the whole paste as one change.
+TEST(GridPaste, TellsTheOwnerWhereAPasteStartsAndEnds) {
+    auto grid = HeadedGrid();
+    NotificationLog log;
+    log.Attach(*grid);
+    grid->SetPasteHandler([&](bool starts) { log.events.push_back(starts ? "paste" : "pasted"); });
+    grid->SetSelectedRange({1, 1, 1, 1});
+    grid->PasteText("7\t8");
+    EXPECT_EQ(log.events, (std::vector<std::string>{"paste", "begin 1,1", "end 1,1=7", "begin 1,2",
+                                                    "end 1,2=8", "pasted"}));
 }
 
 TEST(GridPaste, ClipboardWithoutTextDoesNothing) {

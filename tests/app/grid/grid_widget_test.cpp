@@ -201,6 +201,24 @@ TEST(GridWidget, ClickTogglesACheckBoxBeforeTheOwnerHearsOfIt) {
     EXPECT_EQ(grid->CellText(1, 1), "yes");
 }
 
+TEST(GridWidget, TheOwnerHearsOfCheckBoxesTheUserToggles) {
+    auto grid = MakeGrid({{"H", "H"}, {"a", ""}}, 1, 0);
+    grid->resize(300, 200);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid->SetCellType(1, 1, CellType::Check);
+    std::vector<std::string> toggled;
+    grid->SetCheckToggleHandler([&](int r, int c) {
+        toggled.push_back(NotificationLog::Pos(r, c) + (grid->IsChecked(r, c) ? " on" : " off"));
+    });
+    grid->SetChecked(1, 1, true);  // the program's own change is not reported
+    const QRect rect = grid->visualRect(grid->Model().ViewIndex(1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    grid->setCurrentIndex(grid->Model().ViewIndex(1, 1));
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_EQ(toggled, (std::vector<std::string>{"1,1 off", "1,1 on"}));
+}
+
 TEST(GridWidget, SavesEveryRowWithTheSeparator) {
     auto grid = MakeGrid({{"Year", "Jan"}, {"1990", "1.5"}, {"1991", "---"}}, 1, 0);
     grid->SetRowHeight(2, 0);  // hidden rows are saved too
