@@ -466,13 +466,25 @@ void CQuorrelDoc::RegisterCommands() {
             emit StateChanged();
         },
         {}, [this] { return project_.copyIncludesHeader; });
+    // A cell edit still open is stored first, as a step of its own: the
+    // steps are undone in order, never in the middle of one.
     commands_.Add(
-        cmd::kEditUndo, [this] { undoStack_.undo(); }, [this] { return undoStack_.canUndo(); });
+        cmd::kEditUndo,
+        [this] {
+            UpdateAllViews(UpdateHint::CommitInput);
+            undoStack_.undo();
+        },
+        [this] { return undoStack_.canUndo(); });
     commands_.SetLabel(cmd::kEditUndo, [this] {
         return StepLabel(QStringLiteral("&Undo"), undoStack_.undoText(), QStringLiteral("Ctrl+Z"));
     });
     commands_.Add(
-        cmd::kEditRedo, [this] { undoStack_.redo(); }, [this] { return undoStack_.canRedo(); });
+        cmd::kEditRedo,
+        [this] {
+            UpdateAllViews(UpdateHint::CommitInput);
+            if (undoStack_.canRedo()) undoStack_.redo();
+        },
+        [this] { return undoStack_.canRedo(); });
     commands_.SetLabel(cmd::kEditRedo, [this] {
         return StepLabel(QStringLiteral("&Redo"), undoStack_.redoText(), QStringLiteral("Ctrl+Y"));
     });

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "document/quorrel_doc.h"
+#include "pages/input_daily_page.h"
 
 namespace quarnet {
 
@@ -60,11 +61,7 @@ void PlaceholderPage::ShowSummary() {
 }
 
 std::unique_ptr<SheetPage> CreateInputPage(DisplayMode mode, CQuorrelDoc& doc) {
-    if (mode == DisplayMode::Modified) {
-        return std::make_unique<PlaceholderPage>(
-            doc, QStringLiteral("Input"),
-            QStringLiteral("The site input page is not part of this build yet."));
-    }
+    if (mode == DisplayMode::Modified) return std::make_unique<InputDailyPage>(doc);
     return std::make_unique<PlaceholderPage>(
         doc, QStringLiteral("Pumping Record Input"),
         QStringLiteral("The pumping record input page is not part of this build yet."));

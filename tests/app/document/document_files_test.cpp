@@ -10,6 +10,8 @@
 
 #include "document/quorrel_sheet.h"
 #include "document/quorrel_view.h"
+#include "grid/grid_widget.h"
+#include "pages/input_daily_page.h"
 #include "pages/sheet_pages.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
@@ -109,10 +111,12 @@ TEST_F(RealFilesTest, CommandLineOpensTheProjectAndItsDisplaySettings) {
     EXPECT_EQ(doc.GetProject().sites[1].monthlyUrf, (std::vector<double>{0.5, 0.25}));
     EXPECT_EQ(doc.Settings().wellColumnWidths, std::vector<int>{90});
     EXPECT_TRUE(doc.Settings().openInExcel);
-    // The window shows what was opened.
-    auto* input = qobject_cast<PlaceholderPage*>(doc.Views().first()->Sheet()->InputPage());
+    // The window shows what was opened, its first column as wide as kept.
+    auto* input = qobject_cast<InputDailyPage*>(doc.Views().first()->Sheet()->InputPage());
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(input->Summary(), QStringLiteral("2 sites, years 2000 to 2001: North, South"));
+    ASSERT_EQ(input->WellsTable()->RowCount(), 3);
+    EXPECT_EQ(input->WellsTable()->CellText(2, 0), "South");
+    EXPECT_EQ(input->WellsTable()->ColumnWidth(0), 90);
 }
 
 TEST_F(RealFilesTest, SaveWritesTheProjectAndTheDisplaySettings) {

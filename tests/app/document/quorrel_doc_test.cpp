@@ -6,6 +6,8 @@
 
 #include "document/quorrel_sheet.h"
 #include "document/quorrel_view.h"
+#include "grid/grid_widget.h"
+#include "pages/input_daily_page.h"
 #include "pages/sheet_pages.h"
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
@@ -255,11 +257,13 @@ TEST_F(DocumentTest, UpdateHintsRefreshTheirPages) {
         CQuorrelDoc* doc = app_->NewDocument(DisplayMode::Modified);
         ASSERT_NE(doc, nullptr);
         QuorrelSheet* sheet = doc->Views().first()->Sheet();
-        auto* input = qobject_cast<PlaceholderPage*>(sheet->InputPage());
+        auto* input = qobject_cast<InputDailyPage*>(sheet->InputPage());
         auto* output = qobject_cast<PlaceholderPage*>(sheet->OutputPage());
         ASSERT_TRUE(input && output);
+        // The input page shows a site added behind its back once it refreshes.
+        doc->GetProject().AddSite("North", "");
         doc->UpdateAllViews(c.hint);
-        EXPECT_EQ(input->RefreshCount(), c.inputRefreshes);
+        EXPECT_EQ(input->WellsTable()->RowCount() - 1, c.inputRefreshes);
         EXPECT_EQ(output->RefreshCount(), c.outputRefreshes);
         EXPECT_EQ(sheet->currentIndex(), c.pageInFront);
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include "pages/input_daily_page.h"
 #include "shell/app_settings.h"
 #include "shell/main_frame.h"
 #include "shell/project_template.h"
@@ -48,6 +49,7 @@ void AppTest::SetUp() {
                          "<html><body><a name=\"contents\"></a>Help</body></html>");
     uiGuard_ = std::make_unique<ruvola::ScopedUserInterface>(ui_);
     SetFileDialogs(&dialogs_);
+    InputDailyPage::SetNewProjectHook([this](CQuorrelDoc&, QWidget*) { ++newProjectPrompts_; });
     app_ = std::make_unique<CQuorrelApp>();
     app_->Template().SetDocumentFactory([this] { return new WatchedDoc(log_); });
 }
@@ -57,6 +59,7 @@ void AppTest::TearDown() {
     app_.reset();
     ProcessEvents();
     SetFileDialogs(nullptr);
+    InputDailyPage::SetNewProjectHook({});
     uiGuard_.reset();
 }
 

@@ -83,6 +83,9 @@ class AppTest : public ::testing::Test {
     ScriptedDialogs dialogs_;
     std::unique_ptr<ruvola::ScopedUserInterface> uiGuard_;
     std::unique_ptr<CQuorrelApp> app_;
+    // A new Modified project asks for its properties when its input page is
+    // first shown; here that only counts, as no one answers the dialog.
+    int newProjectPrompts_ = 0;
 };
 
 }  // namespace quarnet::test

@@ -1,0 +1,156 @@
+#include "pages/wells_table.h"
+
+#include <array>
+
+#include "grid/grid_widget.h"
+#include "grid/number_text.h"
+#include "project/project.h"
+
+namespace quarnet {
+
+using ruvola::BoundaryCondition;
+using ruvola::Site;
+
+double Site::*WellsColumns::NumberField(int col) const {
+    switch (col) {
+        case kW:
+            return &Site::distanceToParallelBoundary;
+        case kB:
+            return &Site::distanceToPerpendicularBoundary;
+        case kT:
+            return &Site::transmissivity;
+        case kS:
+            return &Site::specificYield;
+        case kX:
+            return &Site::distanceToStream;
+        case kSdf:
+            return &Site::effectiveSdf;
+        default:
+            break;
+    }
+    if (col == SegmentStart()) return &Site::segmentStart;
+    if (col == SegmentEnd()) return &Site::segmentEnd;
+    return nullptr;
+}
+
+const QStringList& SiteTypeNames() {
+    static const QStringList names = {QStringLiteral("Irrigation"), QStringLiteral("Recharge")};
+    return names;
+}
+
+const QStringList& BoundaryConditionNames() {
+    static const QStringList names = {QStringLiteral("Infinite Aquifer"),
+                                      QStringLiteral("Alluvial Aquifer"), QStringLiteral("No Flow"),
+                                      QStringLiteral("Effective SDF"), QStringLiteral("URF")};
+    return names;
+}
+
+QStringList WellsHeadings(const ruvola::CustomOutputList& outputs) {
+    QStringList headings = {QStringLiteral("Well Name"),
+                            QStringLiteral("Description"),
+                            QStringLiteral("Type             "),
+                            QStringLiteral("Boundary Condition"),
+                            QStringLiteral("W (Feet)"),
+                            QStringLiteral("B (Feet)"),
+                            QStringLiteral("Transmissivity (GPD/FT)"),
+                            QStringLiteral("Specific Yield"),
+                            QStringLiteral("X (Feet)"),
+                            QStringLiteral("SDF")};
+    for (int i = 0; i < outputs.Count(); ++i)
+        headings << QString::fromStdString(outputs.Label(i));
+    headings << QStringLiteral("Use Partial Stream")
+             << QStringLiteral("Left limit of stream segment")
+             << QStringLiteral("Right limit of stream segment");
+    return headings;
+}
+
+QString NumberCellText(double value) {
+    return QString::fromStdString(GeneralNumberText(value));
+}
+
+namespace {
+
+// Which of W, B, T, S, X and SDF a boundary condition uses.
+std::array<bool, 6> UsedParameters(BoundaryCondition condition) {
+    switch (condition) {
+        case BoundaryCondition::InfiniteAquifer:
+            return {false, false, true, true, true, false};
+        case BoundaryCondition::AlluvialAquifer:
+            return {true, false, true, true, true, false};
+        case BoundaryCondition::NoFlow:
+            return {false, true, true, true, true, false};
+        case BoundaryCondition::EffectiveSdf:
+            return {false, false, false, false, false, true};
+        case BoundaryCondition::Urf:
+            break;
+    }
+    return {false, false, false, false, false, false};
+}
+
+}  // namespace
+
+void ColourWellsRow(GridWidget& grid, const WellsColumns& columns, int row, const Site& site) {
+    const std::array<bool, 6> used = UsedParameters(site.boundaryCondition);
+    for (int k = 0; k < 6; ++k) {
+        grid.SetCellColour(row, WellsColumns::kW + k,
+                           used[static_cast<size_t>(k)] ? kCellWhite : kCellGrey);
+    }
+    const QColor segment = site.useStreamSegment ? kCellWhite : kCellGrey;
+    grid.SetCellColour(row, columns.SegmentStart(), segment);
+    grid.SetCellColour(row, columns.SegmentEnd(), segment);
+    if (site.boundaryCondition == BoundaryCondition::AlluvialAquifer &&
+        site.distanceToStream > site.distanceToParallelBoundary) {
+        grid.SetCellColour(row, WellsColumns::kW, kCellWarning);
+        grid.SetCellColour(row, WellsColumns::kX, kCellWarning);
+    }
+}
+
+void FillWellsTable(GridWidget& grid, const ruvola::Project& project) {
+    const WellsColumns columns(project.customOutputs.Count());
+    const QStringList headings = WellsHeadings(project.customOutputs);
+    grid.BeginBulkUpdate();
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(0);
+    grid.SetColumnCount(columns.Count());
+    if (grid.RowCount() < 1) grid.SetRowCount(1);
+    for (int c = 0; c < columns.Count(); ++c)
+        grid.SetCellText(0, c, headings[c]);
+
+    const int sites = static_cast<int>(project.sites.size());
+    for (int i = 0; i < sites; ++i) {
+        const Site& site = project.sites[static_cast<size_t>(i)];
+        const int row = i + 1;
+        if (row >= grid.RowCount()) {
+            grid.InsertRow();
+            grid.SetDropDown(row, WellsColumns::kType, SiteTypeNames());
+            grid.SetDropDown(row, WellsColumns::kBoundary, BoundaryConditionNames());
+        }
+        // The output columns move with their number: start those cells over.
+        for (int c = WellsColumns::kFirstOutput; c < columns.Count(); ++c)
+            grid.ResetCell(row, c);
+        grid.SetCellText(row, WellsColumns::kName, QString::fromStdString(site.name));
+        grid.SetCellText(row, WellsColumns::kDescription, QString::fromStdString(site.description));
+        grid.SetCellText(row, WellsColumns::kType,
+                         SiteTypeNames().value(static_cast<int>(site.pumpingType)));
+        grid.SetCellText(row, WellsColumns::kBoundary,
+                         BoundaryConditionNames().value(static_cast<int>(site.boundaryCondition)));
+        for (int c = WellsColumns::kW; c <= WellsColumns::kSdf; ++c)
+            grid.SetCellText(row, c, NumberCellText(site.*columns.NumberField(c)));
+        for (int k = 0; k < columns.OutputCount(); ++k) {
+            const int col = WellsColumns::kFirstOutput + k;
+            grid.SetCellType(row, col, CellType::Check);
+            grid.SetChecked(row, col,
+                            k < static_cast<int>(site.showInOutput.size()) &&
+                                site.showInOutput[static_cast<size_t>(k)]);
+        }
+        grid.SetCellType(row, columns.PartialStream(), CellType::Check);
+        grid.SetChecked(row, columns.PartialStream(), site.useStreamSegment);
+        grid.SetCellText(row, columns.SegmentStart(), NumberCellText(site.segmentStart));
+        grid.SetCellText(row, columns.SegmentEnd(), NumberCellText(site.segmentEnd));
+        ColourWellsRow(grid, columns, row, site);
+    }
+    grid.SetRowCount(sites + 1);
+    grid.EndBulkUpdate();
+}
+
+}  // namespace quarnet

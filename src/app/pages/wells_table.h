@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+namespace ruvola {
+struct Project;
+struct Site;
+class CustomOutputList;
+}  // namespace ruvola
+
+namespace quarnet {
+
+class GridWidget;
+
+// The wells table of the Modified-mode input page: one row per site (row r
+// shows site r - 1 under one heading row) with its name, description, type,
+// boundary condition and aquifer parameters, a check box per output column,
+// and the partial stream segment.
+//
+// With C output columns the table has 13 + C columns:
+//   0 "Well Name", 1 "Description", 2 "Type", 3 "Boundary Condition",
+//   4 W, 5 B, 6 T, 7 S, 8 X, 9 SDF, 10 .. 9 + C the output columns,
+//   10 + C "Use Partial Stream", 11 + C and 12 + C the segment's limits.
+class WellsColumns {
+  public:
+    static constexpr int kName = 0;
+    static constexpr int kDescription = 1;
+    static constexpr int kType = 2;
+    static constexpr int kBoundary = 3;
+    static constexpr int kW = 4;
+    static constexpr int kB = 5;
+    static constexpr int kT = 6;
+    static constexpr int kS = 7;
+    static constexpr int kX = 8;
+    static constexpr int kSdf = 9;
+    static constexpr int kFirstOutput = 10;
+
+    explicit WellsColumns(int outputCount) : outputs_(outputCount < 0 ? 0 : outputCount) {}
+
+    int OutputCount() const { return outputs_; }
+    int PartialStream() const { return kFirstOutput + outputs_; }
+    int SegmentStart() const { return kFirstOutput + outputs_ + 1; }
+    int SegmentEnd() const { return kFirstOutput + outputs_ + 2; }
+    int Count() const { return kFirstOutput + outputs_ + 3; }
+
+    // The output column a table column shows, or -1.
+    int OutputColumn(int col) const {
+        return col >= kFirstOutput && col < PartialStream() ? col - kFirstOutput : -1;
+    }
+    // The site's number a table column shows, or null for other columns.
+    double ruvola::Site::*NumberField(int col) const;
+
+  private:
+    int outputs_;
+};
+
+// The drop-down lists: the site types and the boundary conditions, at the
+// positions of their codes.
+const QStringList& SiteTypeNames();
+const QStringList& BoundaryConditionNames();
+
+// The headings of the columns for these output columns.
+QStringList WellsHeadings(const ruvola::CustomOutputList& outputs);
+
+// The background colours of the wells table.
+inline const QColor kCellWhite{255, 255, 255};
+inline const QColor kCellGrey{180, 180, 180};
+inline const QColor kCellWarning{255, 220, 220};
+
+// Sets the columns and headings and fills one row per site (rows beyond the
+// last site are deleted), with the cell kinds of every column, then colours
+// the rows.
+void FillWellsTable(GridWidget& grid, const ruvola::Project& project);
+
+// Colours the parameter cells of row `row` (site `site`): grey where the
+// site's boundary condition does not use the parameter, the segment's
+// limits grey unless the partial stream is used, and the warning colour on W
+// and X of an alluvial site whose X exceeds its W. Colours only guide: every
+// cell stays editable.
+void ColourWellsRow(GridWidget& grid, const WellsColumns& columns, int row,
+                    const ruvola::Site& site);
+
+// The text a number cell shows: the C library's "%g".
+QString NumberCellText(double value);
+
+}  // namespace quarnet
