@@ -82,6 +82,27 @@ bool RunWindowFits(const Project& project, const RunPeriod& period) {
            static_cast<long long>(end) - start < ruvola::kMaxPeriodYears;
 }
 
+// Where the user is in a table: the focus cell and the scroll position.
+struct TablePlace {
+    CellPos focus;
+    int down = -1;
+    int across = -1;
+
+    static TablePlace Of(const GridWidget& grid) {
+        return {grid.FocusCell(), grid.verticalScrollBar()->value(),
+                grid.horizontalScrollBar()->value()};
+    }
+    // A table filled anew lays itself out later; its scroll range must be
+    // there before the position can be put back.
+    void RestoreTo(GridWidget& grid) const {
+        if (focus.IsValid()) grid.SetFocusCell(focus.row, focus.col);
+        if (down < 0) return;
+        grid.doItemsLayout();
+        grid.verticalScrollBar()->setValue(down);
+        grid.horizontalScrollBar()->setValue(across);
+    }
+};
+
 }  // namespace
 
 InputDailyPage::InputDailyPage(CQuorrelDoc& doc) : SheetPage(doc, QStringLiteral("Input")) {
@@ -320,13 +341,9 @@ void InputDailyPage::RebuildWellsTable() {
     const Project& p = Document().GetProject();
     const int sites = static_cast<int>(p.sites.size());
     // The user goes on where the table was: same cell, same scroll.
-    const CellPos focus = wells_->FocusCell();
-    const int down = wells_->verticalScrollBar()->value();
-    const int across = wells_->horizontalScrollBar()->value();
+    const TablePlace place = TablePlace::Of(*wells_);
     FillWellsTable(*wells_, p);
-    if (focus.IsValid()) wells_->SetFocusCell(focus.row, focus.col);
-    wells_->verticalScrollBar()->setValue(down);
-    wells_->horizontalScrollBar()->setValue(across);
+    place.RestoreTo(*wells_);
     if (selectedSite_ >= sites) selectedSite_ = -1;
     if (selectedSite_ < 0 && sites > 0) selectedSite_ = 0;
     if (kind_ >= RecordKindsOf(Selected() ? Selected()->pumpingType : PumpingType::Irrigation))
@@ -399,9 +416,15 @@ void InputDailyPage::FillRecords() {
         const int layout = IsDailyLayout(RecordUnits(p.timeUnits), site->pumpingType, kind_)
                                ? TableDataClass::kDaily
                                : TableDataClass::kMonthly;
-        adapter_->UpdateTableForYears(layout, p.viewYearMode, series,
-                                      RecordItem(site->pumpingType, kind_), tableFirstYear_,
+        const int item = RecordItem(site->pumpingType, kind_);
+        // The same records shown again (after an edit elsewhere, a save):
+        // the user stays where they were.
+        const bool same = adapter_->Series() == series && adapter_->Item() == item &&
+                          adapter_->TimeMode() == layout;
+        const TablePlace place = same ? TablePlace::Of(*records_) : TablePlace();
+        adapter_->UpdateTableForYears(layout, p.viewYearMode, series, item, tableFirstYear_,
                                       p.endYear);
+        place.RestoreTo(*records_);
     } catch (const ruvola::GenericError&) {
         // A series without a time scale cannot be shown; the table stays
         // as far as it got.

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "dialogs/custom_output_dlg.h"
 #include "dialogs/delete_items_dlg.h"
@@ -454,6 +455,31 @@ TEST_F(InputDailyPageTest, CheckBoxClicksSetTheSitesFlags) {
     EXPECT_FALSE(P().sites[0].showInOutput[0]);
     EXPECT_EQ(doc_->UndoStack().count(), 2);
     EXPECT_EQ(doc_->UndoStack().undoText(), "Edit Show in Output");
+}
+
+// A table rebuilt after an edit (or a save) leaves the user where they were.
+TEST_F(InputDailyPageTest, TablesKeepTheUsersPlaceWhenShownAgain) {
+    InputDailyPage* page = Open(SmallProject(60, TimeUnits::Days));
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    GridWidget& wells = *page->WellsTable();
+    wells.scrollToBottom();
+    QCoreApplication::processEvents();
+    const int down = wells.verticalScrollBar()->value();
+    ASSERT_GT(down, 0);
+    Type(wells, 55, W::kT, "1234");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wells.verticalScrollBar()->value(), down);
+    EXPECT_EQ(wells.FocusCell(), (CellPos{55, W::kT}));
+
+    GridWidget& records = *page->RecordsTable();
+    records.scrollToBottom();
+    QCoreApplication::processEvents();
+    const int recordsDown = records.verticalScrollBar()->value();
+    ASSERT_GT(recordsDown, 0);
+    doc_->UpdateAllViews(UpdateHint::CommitInput);  // as a save does
+    QCoreApplication::processEvents();
+    EXPECT_EQ(records.verticalScrollBar()->value(), recordsDown);
 }
 
 // A new project has no period: its page asks for the properties as soon
