@@ -2,10 +2,11 @@
 # Remakes docs/main-window.png: Quarnet with the bundled monthly example open
 # (after a model run, so its results are current), on a virtual display of the
 # main window's size. Private settings, so the user's own stay untouched.
+# Then remakes the dialogs' pictures (docs/*-dialog.png) offscreen.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$top/scripts/setup.sh"
-cmake --build "$top/build" -j "$(nproc)" --target run_telmora quarnet
+cmake --build "$top/build" -j "$(nproc)" --target run_telmora quarnet doc_shots
 
 work="$top/build/screenshot"
 rm -rf "$work"
@@ -30,3 +31,7 @@ xvfb-run -a -s "-screen 0 1100x760x24" bash -c '
   wait "$app" || true
 '
 echo "Wrote $top/docs/main-window.png"
+
+XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
+  "$top/build/bin/doc_shots" "$top/docs" "$top/examples"
+echo "Wrote the dialogs' pictures in $top/docs"

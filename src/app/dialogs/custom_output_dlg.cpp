@@ -48,7 +48,11 @@ CustomOutputDlg::CustomOutputDlg(const ruvola::CustomOutputList& columns, QWidge
     layout->addLayout(countRow);
     layout->addWidget(table_, 1);
     layout->addWidget(buttons);
-    resize(520, 320);
+    // Wide enough for the columns as they are, within reason.
+    int width = 2 * table_->frameWidth() + 40;
+    for (int c = 0; c < table_->ColumnCount(); ++c)
+        width += table_->ColumnWidth(c);
+    resize(std::clamp(width, 520, 900), 320);
 }
 
 void CustomOutputDlg::Fill() {

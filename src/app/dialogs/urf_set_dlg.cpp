@@ -45,6 +45,7 @@ URFSetDlg::URFSetDlg(ruvola::Project& project, int siteIndex, QWidget* parent)
 QWidget* URFSetDlg::BuildHalf(Half& half, const QString& title) {
     auto* box = new QGroupBox(title, this);
     half.count = new QLineEdit(QString::number(half.list.size()), box);
+    half.count->setMinimumWidth(70);
     half.set = new QPushButton(QStringLiteral("Set"), box);
     half.table = new GridWidget(box);
     half.table->SetColumnCount(2);
