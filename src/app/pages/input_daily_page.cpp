@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 #include "common/user_interface.h"
 #include "dialogs/custom_output_dlg.h"
@@ -425,7 +426,7 @@ void InputDailyPage::FillRecords() {
         adapter_->UpdateTableForYears(layout, p.viewYearMode, series, item, tableFirstYear_,
                                       p.endYear);
         place.RestoreTo(*records_);
-    } catch (const ruvola::GenericError&) {
+    } catch (const std::exception&) {
         // A series without a time scale cannot be shown; the table stays
         // as far as it got.
     }
@@ -482,8 +483,13 @@ bool InputDailyPage::OnWellsEndEdit(int row, int col) {
         const int index = std::max<int>(SiteTypeNames().indexOf(text), 0);
         const auto type = static_cast<PumpingType>(index);
         shown = SiteTypeNames()[index];
-        if (p.sites[static_cast<size_t>(site)].pumpingType != type)
-            changes.push_back(ChangePumpingType(p, site, type));
+        if (p.sites[static_cast<size_t>(site)].pumpingType != type) {
+            try {
+                changes.push_back(ChangePumpingType(p, site, type));
+            } catch (const std::exception&) {
+                return false;  // records that cannot take the new type's period
+            }
+        }
         selectedSite_ = site;
         kind_ = 0;
     } else if (col == WellsColumns::kBoundary) {
@@ -577,7 +583,7 @@ bool InputDailyPage::OnRecordsEndEdit(int row, int col) {
     try {
         adapter_->CommitCellEdit(row, col);
         if (kind_ != 0) UpdatePumpingVolumes(*site, yearType, p.timeUnits, kind_, label, m, d);
-    } catch (const ruvola::GenericError&) {
+    } catch (const std::exception&) {
         // A date the records cannot take: what was written stays written.
     }
     adapter_->SetModified(false);
