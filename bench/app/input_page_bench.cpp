@@ -99,7 +99,13 @@ void BM_ReadBasinProject(benchmark::State& state) {
         if (!error.empty()) state.SkipWithError(error.c_str());
     }
 }
-BENCHMARK(BM_ReadBasinProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The CPU figures count every thread (the reader reads sites in parallel): on
+// a busy machine they tell the work apart from the wait.
+BENCHMARK(BM_ReadBasinProject)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_OpenBasinUntilInputPageShown(benchmark::State& state) {
     const QString path = BasinPath();
@@ -122,7 +128,11 @@ void BM_OpenBasinUntilInputPageShown(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenBasinUntilInputPageShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenBasinUntilInputPageShown)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_SelectAnotherSiteUntilItsDailyRecordsShow(benchmark::State& state) {
     const QString path = BasinPath();
@@ -151,7 +161,9 @@ void BM_SelectAnotherSiteUntilItsDailyRecordsShow(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAnotherSiteUntilItsDailyRecordsShow)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(20)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Select All and a paste over a well's 50 years of daily Q: 18,262 cells,
 // each with its volume brought up to date, as one step of the undo stack.
