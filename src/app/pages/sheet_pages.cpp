@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "document/quorrel_doc.h"
+#include "pages/output_daily_page.h"
 
 namespace quarnet {
 
@@ -71,14 +72,10 @@ std::unique_ptr<SheetPage> CreateInputPage(DisplayMode mode, CQuorrelDoc& doc) {
 }
 
 std::unique_ptr<SheetPage> CreateOutputPage(DisplayMode mode, CQuorrelDoc& doc) {
-    const QString note = mode == DisplayMode::Modified
-                             ? QStringLiteral(
-                                   "The accounting output page is not part of this "
-                                   "build yet.")
-                             : QStringLiteral(
-                                   "The pumping schedule output page is not part of "
-                                   "this build yet.");
-    return std::make_unique<PlaceholderPage>(doc, QStringLiteral("Output"), note);
+    if (mode == DisplayMode::Modified) return std::make_unique<OutputDailyPage>(doc);
+    return std::make_unique<PlaceholderPage>(
+        doc, QStringLiteral("Output"),
+        QStringLiteral("The pumping schedule output page is not part of this build yet."));
 }
 
 }  // namespace quarnet
