@@ -53,6 +53,15 @@ std::pair<double, double> ValueAxisRange(const ChartContent& content) {
     return {min, max};
 }
 
+double NiceTickInterval(double span, int ticks) {
+    if (!(span > 0) || !std::isfinite(span)) return 1.0;
+    const double raw = span / std::max(ticks - 1, 1);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double normalized = raw / magnitude;
+    const double nice = normalized <= 1 ? 1 : normalized <= 2 ? 2 : normalized <= 5 ? 5 : 10;
+    return nice * magnitude;
+}
+
 int GridStyleFor(int pointCount) {
     return pointCount > 60 ? 1 : 3;
 }

@@ -74,6 +74,11 @@ std::pair<double, double> DataExtent(const ChartContent& content);
 // lines can be drawn.
 std::pair<double, double> ValueAxisRange(const ChartContent& content);
 
+// The distance between value-axis ticks for a range `span` wide shown with
+// about `ticks` ticks: 1, 2 or 5 times a power of ten, so that the ticks
+// fall on round numbers (counted from 0). 1 for a span that is not positive.
+double NiceTickInterval(double span, int ticks);
+
 // Grid lines: 1 (horizontal lines only) for more than 60 points, else 3
 // (horizontal and vertical).
 int GridStyleFor(int pointCount);

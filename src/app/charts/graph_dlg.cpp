@@ -45,6 +45,8 @@ constexpr int kOpenGLPoints = 2000;
 constexpr int kMarkedPoints = 100;
 // A single series of the lines-only graph is drawn in the chart's own red.
 const QColor kSingleSeriesColour(192, 0, 0);
+// About this many ticks on the value axis.
+constexpr int kValueTicks = 5;
 // No plot is wider than this many pixel columns, printed ones included.
 constexpr int kMaxColumns = 8000;
 
@@ -248,7 +250,7 @@ void GraphDlg::BuildChart() {
     labelAxis_->setGridLineVisible(GridStyle() == 3);
     labelAxis_->setMinorGridLineVisible(false);
     valueAxis_ = new QValueAxis;
-    valueAxis_->setTickCount(5);
+    valueAxis_->setTickType(QValueAxis::TicksDynamic);
     valueAxis_->setMinorTickCount(0);
     valueAxis_->setLabelFormat(QStringLiteral("%g"));
     valueAxis_->setGridLineVisible(true);
@@ -359,6 +361,9 @@ void GraphDlg::ShowTitles() {
 void GraphDlg::ShowValueAxis() {
     const auto [min, max] = ValueAxisRange(content_);
     valueAxis_->setRange(min, max);
+    // The range stays as it is; its ticks fall on round numbers.
+    valueAxis_->setTickAnchor(0.0);
+    valueAxis_->setTickInterval(NiceTickInterval(max - min, kValueTicks));
 }
 
 void GraphDlg::ApplyZoom(const ZoomRange& zoom) {

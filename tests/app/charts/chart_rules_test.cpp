@@ -55,6 +55,14 @@ TEST(ChartRules, GridStyleAndLabelInterval) {
     EXPECT_EQ(DefaultLabelInterval(18262), 366);
 }
 
+TEST(ChartRules, ValueTicksFallOnRoundNumbers) {
+    EXPECT_EQ(NiceTickInterval(375.5, 5), 100);  // -233.7 .. 141.8: -200, -100, 0, 100
+    EXPECT_EQ(NiceTickInterval(4, 5), 1);
+    EXPECT_EQ(NiceTickInterval(6, 5), 2);
+    EXPECT_DOUBLE_EQ(NiceTickInterval(0.018, 5), 0.005);
+    EXPECT_EQ(NiceTickInterval(0, 5), 1);
+}
+
 TEST(ChartRules, ZoomFromDrag) {
     struct Case {
         double start, end;
