@@ -81,6 +81,9 @@ void StyleMarker(QChart& chart, QLineSeries* series) {
 
 GraphDlg::GraphDlg() : QMainWindow(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Charts outlive their project window but not the application: closing
+    // the main window ends Quarnet even while charts are open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Graph"));
     settingsFolder_ = QDir::currentPath();
 

@@ -74,6 +74,7 @@ TEST_F(GraphDlgTest, ShowsItsDataTitlesAndGrid) {
         Show(chart);
         EXPECT_EQ(chart->windowTitle(), QStringLiteral("Stream Depletion/Accretion Data"));
         EXPECT_EQ(chart->Chart()->title(), QStringLiteral("Stream Depletion/Accretion Data"));
+        EXPECT_FALSE(chart->testAttribute(Qt::WA_QuitOnClose));  // no hold on the application
         EXPECT_EQ(chart->Chart()->series().size(), 2);
         EXPECT_EQ(chart->GridStyle(), points > 60 ? 1 : 3);
         auto* labels = qobject_cast<QCategoryAxis*>(chart->Chart()->axes(Qt::Horizontal).front());
