@@ -1,8 +1,8 @@
 // Printing a GridWidget and saving it as separated text.
-#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include "grid/grid_widget.h"
 
@@ -168,8 +168,9 @@ bool GridWidget::PrintTo(QPrinter& printer) const {
 }
 
 bool GridWidget::SaveToFile(const QString& path, QChar separator) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // The old file is replaced only once the whole table is written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray sep = QString(separator).toUtf8();
     QByteArray buffer;
     for (int r = 0; r < RowCount(); ++r) {
@@ -189,7 +190,7 @@ bool GridWidget::SaveToFile(const QString& path, QChar separator) const {
         }
     }
     if (file.write(buffer) != buffer.size()) return false;
-    return file.flush();
+    return file.commit();
 }
 
 }  // namespace quarnet

@@ -141,7 +141,8 @@ class GridWidget : public QTableView {
     static void SetPrintDialogHook(PrintDialogHook hook);
     // Writes every row, heading rows included, with `separator` between
     // cells and CR LF after each row; texts are not quoted. False when the
-    // file cannot be written.
+    // file cannot be written; an existing file is replaced only once the
+    // whole table is written.
     bool SaveToFile(const QString& path, QChar separator = QLatin1Char(',')) const;
     // "Average: a Sum: s" over the selected cells of visible rows and
     // columns (each read as a leading number, 0 when none), or empty when

@@ -6,6 +6,7 @@
 
 #include "document/quorrel_doc.h"
 #include "pages/input_daily_page.h"
+#include "pages/output_daily_page.h"
 
 namespace quarnet {
 
@@ -68,14 +69,10 @@ std::unique_ptr<SheetPage> CreateInputPage(DisplayMode mode, CQuorrelDoc& doc) {
 }
 
 std::unique_ptr<SheetPage> CreateOutputPage(DisplayMode mode, CQuorrelDoc& doc) {
-    const QString note = mode == DisplayMode::Modified
-                             ? QStringLiteral(
-                                   "The accounting output page is not part of this "
-                                   "build yet.")
-                             : QStringLiteral(
-                                   "The pumping schedule output page is not part of "
-                                   "this build yet.");
-    return std::make_unique<PlaceholderPage>(doc, QStringLiteral("Output"), note);
+    if (mode == DisplayMode::Modified) return std::make_unique<OutputDailyPage>(doc);
+    return std::make_unique<PlaceholderPage>(
+        doc, QStringLiteral("Output"),
+        QStringLiteral("The pumping schedule output page is not part of this build yet."));
 }
 
 }  // namespace quarnet

@@ -1,6 +1,8 @@
 // The project document: path names, the open and save flows around the
 // project file seam, mode changes and the save question on closing.
 #include <gtest/gtest.h>
+#include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QSignalSpy>
 
@@ -8,6 +10,7 @@
 #include "document/quorrel_view.h"
 #include "grid/grid_widget.h"
 #include "pages/input_daily_page.h"
+#include "pages/output_daily_page.h"
 #include "pages/sheet_pages.h"
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
@@ -258,13 +261,15 @@ TEST_F(DocumentTest, UpdateHintsRefreshTheirPages) {
         ASSERT_NE(doc, nullptr);
         QuorrelSheet* sheet = doc->Views().first()->Sheet();
         auto* input = qobject_cast<InputDailyPage*>(sheet->InputPage());
-        auto* output = qobject_cast<PlaceholderPage*>(sheet->OutputPage());
+        auto* output = qobject_cast<OutputDailyPage*>(sheet->OutputPage());
         ASSERT_TRUE(input && output);
-        // The input page shows a site added behind its back once it refreshes.
+        // Each page shows a site added behind its back once it refreshes: the
+        // input page as a row, the output page in its item list.
         doc->GetProject().AddSite("North", "");
+        ASSERT_EQ(output->ItemList().count(), 0);
         doc->UpdateAllViews(c.hint);
         EXPECT_EQ(input->WellsTable()->RowCount() - 1, c.inputRefreshes);
-        EXPECT_EQ(output->RefreshCount(), c.outputRefreshes);
+        EXPECT_EQ(output->ItemList().count() > 0, c.outputRefreshes > 0);
         EXPECT_EQ(sheet->currentIndex(), c.pageInFront);
     }
 }
@@ -321,14 +326,21 @@ TEST_F(DocumentTest, LeavingTheInputPageWarnsWhenTheOutputIsStale) {
         CQuorrelDoc* doc = app_->NewDocument(mode);  // never run: stale
         ASSERT_NE(doc, nullptr);
         QuorrelSheet* sheet = doc->Views().first()->Sheet();
-        auto* output = qobject_cast<PlaceholderPage*>(sheet->OutputPage());
-        ASSERT_NE(output, nullptr);
         EXPECT_TRUE(ui_.messages.empty());  // building the window switched pages quietly
-        const int labelUpdates = output->LabelUpdateCount();
+        // Only the Modified mode's output page has an out-of-sync label.
+        auto* modified = qobject_cast<OutputDailyPage*>(sheet->OutputPage());
+        auto* original = qobject_cast<PlaceholderPage*>(sheet->OutputPage());
+        ASSERT_TRUE(mode == DisplayMode::Modified ? modified != nullptr : original != nullptr);
+        if (modified) modified->SyncLabel().clear();
+        const int labelUpdates = original ? original->LabelUpdateCount() : 0;
 
         sheet->setCurrentIndex(QuorrelSheet::kOutputPage);
         EXPECT_EQ(ui_.messages, std::vector<std::string>{warning});
-        EXPECT_EQ(output->LabelUpdateCount() - labelUpdates, mode == DisplayMode::Modified ? 1 : 0);
+        if (modified) {
+            EXPECT_EQ(modified->SyncLabel().text(), QStringLiteral("OUTPUT IS OUT OF SYNC"));
+        } else {
+            EXPECT_EQ(original->LabelUpdateCount(), labelUpdates);
+        }
         sheet->setCurrentIndex(QuorrelSheet::kInputPage);
         EXPECT_EQ(ui_.messages.size(), 1u);
 

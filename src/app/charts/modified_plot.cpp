@@ -1,0 +1,237 @@
+#include "charts/modified_plot.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "charts/graph_dlg.h"
+#include "output/output_items.h"
+#include "output/output_values.h"
+#include "timeseries/errors.h"
+#include "timeseries/unit_constants.h"
+
+namespace quarnet {
+
+using ruvola::ItemCategory;
+using ruvola::OutputItem;
+using ruvola::Project;
+
+namespace {
+
+constexpr int kMonths = 12;
+
+// One month or day of the chart, in time order.
+struct ChartDate {
+    int year;   // year label
+    int month;  // month index in year-type order
+    int day;    // day index, -1 for the whole month
+};
+
+std::vector<ChartDate> Dates(const std::vector<int>& yearLabels, bool daily,
+                             ruvola::YearType yearType) {
+    std::vector<ChartDate> dates;
+    for (int year : yearLabels) {
+        for (int m = 0; m < kMonths; ++m) {
+            if (!daily) {
+                dates.push_back({year, m, -1});
+                continue;
+            }
+            const int days = ruvola::DaysInMonth(m, year, yearType);
+            for (int d = 0; d < days; ++d)
+                dates.push_back({year, m, d});
+        }
+    }
+    return dates;
+}
+
+QString LabelOf(const ChartDate& date, ruvola::YearType yearType) {
+    const QString month = QString::fromLatin1(ruvola::MonthAbbreviation(date.month, yearType));
+    if (date.day < 0) return month + QLatin1Char(' ') + QString::number(date.year);
+    return month + QLatin1Char(' ') + QString::number(date.day + 1) + QLatin1Char(' ') +
+           QString::number(date.year);
+}
+
+ChartContent NewChart(const QString& title, const QString& name, int sets,
+                      const std::vector<ChartDate>& dates, const QStringList& labels) {
+    ChartContent chart;
+    chart.Init(sets, static_cast<int>(dates.size()), 0);
+    chart.labels = labels;
+    chart.graphType = ChartContent::kLineGraph;
+    chart.graphStyle = 0;
+    chart.graphTitle = title;
+    chart.windowTitle = title;
+    chart.bottomTitle = QStringLiteral("Year");
+    chart.leftTitle = QStringLiteral("Ac-Ft");
+    chart.name = name;
+    return chart;
+}
+
+// Reads one value; a value the series cannot supply is missing.
+template <class Read>
+double ReadOrMissing(Read read) {
+    try {
+        return read();
+    } catch (const ruvola::GenericError&) {
+        return ruvola::kMissingValue;
+    }
+}
+
+}  // namespace
+
+ModifiedPlot BuildModifiedPlot(Project& project, const ModifiedPlotRequest& request) {
+    ModifiedPlot plot;
+    if (request.items.empty() || request.years.empty()) return plot;
+
+    const ruvola::YearType yearType = project.viewYearMode;
+    const std::vector<int> allYears = ruvola::OutputYearLabels(project);
+    std::vector<int> yearLabels;
+    for (int index : request.years) {
+        if (index >= 0 && index < static_cast<int>(allYears.size()))
+            yearLabels.push_back(allYears[static_cast<size_t>(index)]);
+    }
+    const std::vector<ChartDate> dates = Dates(yearLabels, request.daily, yearType);
+    QStringList labels;
+    labels.reserve(static_cast<qsizetype>(dates.size()));
+    for (const ChartDate& date : dates)
+        labels << LabelOf(date, yearType);
+
+    const std::vector<int> listed = ruvola::ListedSites(project);
+    const int siteCount = static_cast<int>(listed.size());
+    const int columnCount = static_cast<int>(ruvola::ActiveColumns(project).size());
+    const int netImpact = siteCount + columnCount + ruvola::kSummaryCount - 1;
+    const std::vector<std::string> names = ruvola::OutputItemNames(project);
+
+    // Net Impact on Stream has no diversion/recharge values: chart A leaves it
+    // out (it is always the last entry of the list).
+    std::vector<int> itemsA = request.items;
+    if (!itemsA.empty() && itemsA.back() == netImpact) itemsA.pop_back();
+    if (request.showDiversionRecharge && !itemsA.empty()) {
+        plot.diversion =
+            NewChart(QStringLiteral("Diversion/Recharge Data"), QStringLiteral("div_rech"),
+                     static_cast<int>(itemsA.size()), dates, labels);
+    }
+    if (request.showDepletionAccretion) {
+        plot.depletion = NewChart(QStringLiteral("Stream Depletion/Accretion Data"),
+                                  QStringLiteral("stream_dep"),
+                                  static_cast<int>(request.items.size()), dates, labels);
+    }
+
+    ruvola::PrepareSelectionTotals(project, request.daily);
+    project.summary.FillYears(ruvola::SummaryOutputDataTD::kSelectionPumped, 0.0);
+    project.summary.FillYears(ruvola::SummaryOutputDataTD::kSelectionDepletion, 0.0);
+
+    const int decimals = request.decimalPlaces;
+    ChartContent* charts[2] = {plot.diversion ? &*plot.diversion : nullptr,
+                               plot.depletion ? &*plot.depletion : nullptr};
+    for (size_t u = 0; u < request.items.size(); ++u) {
+        const int position = request.items[u];
+        const OutputItem item = ruvola::LocateItem(position, siteCount, columnCount);
+        for (int section = 0; section < 2; ++section) {
+            ChartContent* chart = charts[section];
+            if (!chart || static_cast<int>(u) >= chart->SetCount()) continue;
+            std::vector<double>& points = chart->data[u];
+
+            if (item.category == ItemCategory::Summary) {
+                const std::string label = ruvola::SummaryLabel(section, item.index);
+                if (!label.empty())
+                    chart->legendTexts[static_cast<qsizetype>(u)] = QString::fromStdString(label);
+            } else if (position >= 0 && position < static_cast<int>(names.size())) {
+                chart->legendTexts[static_cast<qsizetype>(u)] =
+                    QString::fromStdString(names[static_cast<size_t>(position)]);
+            }
+
+            for (size_t t = 0; t < dates.size(); ++t) {
+                const ChartDate& date = dates[t];
+                double v = ruvola::kMissingValue;
+                switch (item.category) {
+                    case ItemCategory::Site:
+                        if (item.index >= 0 && item.index < siteCount) {
+                            const ruvola::Site& site =
+                                project.sites[static_cast<size_t>(listed[item.index])];
+                            v = ReadOrMissing([&] {
+                                return ruvola::SiteValue(site, yearType, section, decimals,
+                                                         date.year, date.month, date.day);
+                            });
+                        }
+                        break;
+                    case ItemCategory::ColumnTotal:
+                        v = ReadOrMissing([&] {
+                            return ruvola::OutputColumnValue(project, item.index, section, decimals,
+                                                             date.year, date.month, date.day);
+                        });
+                        break;
+                    case ItemCategory::Summary:
+                        v = ReadOrMissing([&] {
+                            return ruvola::SummaryValue(project, item.index, section, decimals,
+                                                        date.year, date.month, date.day);
+                        });
+                        break;
+                }
+                if (v == ruvola::kMissingValue) continue;
+                points[t] = request.depletionsPositive ? std::fabs(v) : v;
+                if (item.category != ItemCategory::Summary) {
+                    try {
+                        project.summary.AddValueDate(yearType, section, v, date.year, date.month,
+                                                     date.day);
+                    } catch (const ruvola::GenericError&) {
+                        // A date outside the totals' years adds to no total.
+                    }
+                }
+            }
+        }
+    }
+
+    // One value-axis range for both charts, so they can be compared.
+    double lo = 0.0;
+    double hi = 0.0;
+    for (ChartContent* chart : charts) {
+        if (!chart) continue;
+        for (const std::vector<double>& series : chart->data) {
+            for (double v : series) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+    }
+    for (ChartContent* chart : charts) {
+        if (!chart) continue;
+        chart->valueMin = lo;
+        chart->valueMax = hi;
+        chart->labelStyleSet = true;
+    }
+    return plot;
+}
+
+std::vector<GraphDlg*> OpenModifiedPlot(ModifiedPlot plot, const QString& settingsFolder) {
+    std::vector<GraphDlg*> windows;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const bool both = plot.diversion && plot.depletion;
+    const int half = area.height() / 2;
+    if (plot.diversion) {
+        auto* window = new GraphDlg;
+        window->SetContent(std::move(*plot.diversion));
+        window->SetSettingsFolder(settingsFolder);
+        if (both) {
+            window->Open(QRect(area.left(), area.top(), area.width(), half + 10));
+        } else {
+            window->Open();
+        }
+        windows.push_back(window);
+    }
+    if (plot.depletion) {
+        auto* window = new GraphDlg;
+        window->SetContent(std::move(*plot.depletion));
+        window->SetSettingsFolder(settingsFolder);
+        if (both) {
+            window->Open(QRect(area.left(), area.top() + half, area.width(), half + 20));
+        } else {
+            window->Open();
+        }
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+}  // namespace quarnet
