@@ -91,12 +91,12 @@ bool ReworksPeriod(const Project& project, const ProjectProperties& properties);
 //     period (source years and labels emptied, the run start raised to the
 //     period's start), every site is trimmed to the new historical period
 //     (for Irrigation or USGS years, old or new, from the calendar year
-//     before the starting year), then the forecasts that are on are
-//     synthesized with their modes, source years, the multipliers and the
-//     precision, post-end first, and labelled; a forecast that is off has an
-//     empty label; the year type is applied before the forecasts;
-//  4. a forecast that reaches no year has mode None;
-//  5. an ignore year of 0 or less becomes the end year.
+//     before the starting year), the year type is applied, then the
+//     forecasts that are on are synthesized with their modes, source years,
+//     the multipliers and the precision, post-end first, and labelled; a
+//     forecast that is off has an empty label, and a forecast that reaches
+//     no year gets mode None;
+//  4. an ignore year of 0 or less becomes the end year.
 // May raise GenericError from the series; the project is then partly
 // changed, so callers apply to a copy.
 void ApplyProperties(Project& project, const ProjectProperties& properties);
