@@ -29,6 +29,11 @@ ProjectSnapshotEdit::ProjectSnapshotEdit(CQuorrelDoc& doc, const QString& text)
     : DocumentEdit(doc, text, UpdateHint::RefreshAll, /*shownAlready=*/true),
       other_(std::make_unique<ruvola::Project>(doc.GetProject())) {}
 
+ProjectSnapshotEdit::ProjectSnapshotEdit(CQuorrelDoc& doc, const QString& text,
+                                         ruvola::Project before)
+    : DocumentEdit(doc, text, UpdateHint::RefreshAll, /*shownAlready=*/true),
+      other_(std::make_unique<ruvola::Project>(std::move(before))) {}
+
 ProjectSnapshotEdit::~ProjectSnapshotEdit() = default;
 
 void ProjectSnapshotEdit::Apply(bool forward) {

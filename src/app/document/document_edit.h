@@ -52,6 +52,9 @@ class DocumentEdit : public QUndoCommand {
 class ProjectSnapshotEdit : public DocumentEdit {
   public:
     ProjectSnapshotEdit(CQuorrelDoc& doc, const QString& text);
+    // For a change made on a copy and put in place already: `before` is the
+    // project as it was (its file name is not used).
+    ProjectSnapshotEdit(CQuorrelDoc& doc, const QString& text, ruvola::Project before);
     ~ProjectSnapshotEdit() override;
 
   protected:

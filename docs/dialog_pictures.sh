@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Remakes docs/properties-dialog.png and docs/forecast-options-dialog.png:
+# the project properties and forecast options dialogs drawn offscreen by the
+# app tests' picture test.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$top/build}"
+cmake --build "$build" --target app_tests
+runtime="$(mktemp -d)"
+trap 'rm -rf "$runtime"' EXIT
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" QUARNET_PICTURES_DIR="$top/docs" \
+  "$build/bin/app_tests" --gtest_filter='DialogPictures.*'
+echo "Wrote $top/docs/properties-dialog.png and $top/docs/forecast-options-dialog.png"

@@ -1,0 +1,171 @@
+#include "engine/project_properties.h"
+
+#include <cstdint>
+
+#include "engine/change_period.h"
+#include "engine/forecast_label.h"
+#include "engine/output_window.h"
+#include "project/import/set_year_type.h"
+#include "project/project_file_format.h"
+
+namespace ruvola {
+
+namespace {
+
+bool IsWaterYear(YearType yearType) {
+    return yearType == YearType::Irrigation || yearType == YearType::USGS;
+}
+
+// A year as shown -> the calendar year it is stored in, for start years.
+int StoredStart(int shownYear, YearType yearType) {
+    return IsWaterYear(yearType) ? shownYear - 1 : shownYear;
+}
+
+bool InRange(int shownYear, YearType yearType) {
+    return shownYear >= EarliestShownYear(yearType) && shownYear <= kMaxYear;
+}
+
+std::string RangeText(YearType yearType) {
+    return std::to_string(EarliestShownYear(yearType)) + " to " + std::to_string(kMaxYear);
+}
+
+PropertiesProblem Problem(PropertiesField field, std::string message, bool messageBox = false) {
+    return PropertiesProblem{field, std::move(message), messageBox};
+}
+
+}  // namespace
+
+ProjectProperties PropertiesOf(const Project& project) {
+    ProjectProperties p;
+    p.startYear = project.DisplayHistoricalStartYear();
+    p.endYear = project.historicalEndYear;
+    p.yearType = project.viewYearMode;
+    p.timeUnits = project.timeUnits == TimeUnits::Days ? TimeUnits::Days : TimeUnits::Months;
+    p.monthlySteps = project.useAverageDaysPerMonth;
+    p.useNewErrorFunction = project.useNewErrorFunction;
+    p.postEndOn = project.HasPostEndForecast();
+    p.postEndYear = project.endYear;
+    p.postEndMode = project.synthMode;
+    p.postEndYears = project.synthYears;
+    p.preStartOn = project.HasPreStartForecast();
+    p.preStartYear = project.DisplayStartYear();
+    p.preStartMode = project.presynthMode;
+    p.preStartYears = project.presynthYears;
+    p.multipliers = project.projectedDataMultipliers;
+    return p;
+}
+
+int EarliestShownYear(YearType yearType) {
+    return IsWaterYear(yearType) ? 1802 : 1801;
+}
+
+PropertiesProblem CheckPeriod(int startYear, int endYear, YearType yearType) {
+    if (!InRange(startYear, yearType))
+        return Problem(PropertiesField::StartYear,
+                       "The starting year must be a year from " + RangeText(yearType) + ".");
+    if (!InRange(endYear, YearType::Calendar))
+        return Problem(PropertiesField::EndYear, "The ending year must be a year from " +
+                                                     RangeText(YearType::Calendar) + ".");
+    if (endYear < startYear)
+        return Problem(PropertiesField::EndYear,
+                       "The ending year must not be earlier than the starting year.");
+    return {};
+}
+
+PropertiesProblem CheckProperties(const ProjectProperties& p) {
+    if (PropertiesProblem problem = CheckPeriod(p.startYear, p.endYear, p.yearType)) return problem;
+    if (p.preStartOn && p.preStartYear >= p.startYear)
+        return Problem(PropertiesField::PreStartYear, "Error in preforecasting year.", true);
+    if (p.postEndOn && p.endYear >= p.postEndYear)
+        return Problem(PropertiesField::PostEndYear, "Error in postforecasting year.", true);
+    if (p.preStartOn && !InRange(p.preStartYear, p.yearType))
+        return Problem(PropertiesField::PreStartYear,
+                       "The pre-start year must be a year from " + RangeText(p.yearType) + ".");
+    if (p.postEndOn && !InRange(p.postEndYear, YearType::Calendar))
+        return Problem(PropertiesField::PostEndYear, "The post-end year must be a year from " +
+                                                         RangeText(YearType::Calendar) + ".");
+    // Every site holds daily or monthly values for the whole period.
+    const int first = StoredStart(p.preStartOn ? p.preStartYear : p.startYear, p.yearType);
+    const int last = p.postEndOn ? p.postEndYear : p.endYear;
+    if (static_cast<std::int64_t>(last) - first >= kMaxPeriodYears) {
+        const PropertiesField field = p.postEndOn    ? PropertiesField::PostEndYear
+                                      : p.preStartOn ? PropertiesField::PreStartYear
+                                                     : PropertiesField::EndYear;
+        return Problem(field, "The period may span at most " + std::to_string(kMaxPeriodYears) +
+                                  " years, forecast years included.");
+    }
+    return {};
+}
+
+bool ReworksPeriod(const Project& project, const ProjectProperties& p) {
+    return p.modifyForecasting || project.DisplayHistoricalStartYear() == 0 ||
+           p.startYear != project.DisplayHistoricalStartYear() ||
+           p.endYear != project.historicalEndYear || p.yearType != project.viewYearMode;
+}
+
+void ApplyProperties(Project& project, const ProjectProperties& p) {
+    // The results of the last run stay aligned with the window they were
+    // computed for.
+    FitOutputsToRunWindow(project);
+
+    project.useAverageDaysPerMonth = p.monthlySteps;
+    project.useNewErrorFunction = p.useNewErrorFunction;
+    const TimeUnits units = p.timeUnits == TimeUnits::Days ? TimeUnits::Days : TimeUnits::Months;
+    project.SetTimeUnits(units);
+
+    if (ReworksPeriod(project, p)) {
+        // Earlier synthesized years become part of the period, so trimming to
+        // the historical years below drops them.
+        project.historicalStartYear = project.startYear;
+        project.historicalEndYear = project.endYear;
+        project.synthYears.clear();
+        project.presynthYears.clear();
+        project.synthLabel.clear();
+        project.presynthLabel.clear();
+        if (project.runStartYear < project.startYear) project.runStartYear = project.startYear;
+
+        // A water year's opening months lie in the calendar year before its
+        // label; that year is kept whenever either year type counts water
+        // years, so switching between them loses no month.
+        const bool waterYears = IsWaterYear(p.yearType) || IsWaterYear(project.viewYearMode);
+        const int first = waterYears ? p.startYear - 1 : p.startYear;
+        project.historicalStartYear = first;
+        project.historicalEndYear = p.endYear;
+        ChangePeriod(project, first, p.endYear);
+
+        if (p.postEndOn) {
+            project.synthMode = p.postEndMode;
+            project.synthYears = p.postEndYears;
+        }
+        if (p.preStartOn) {
+            project.presynthMode = p.preStartMode;
+            project.presynthYears = p.preStartYears;
+        }
+        project.projectedDataMultipliers = p.multipliers;
+        SetYearType(project, p.yearType);
+        project.SetTimeUnits(units);
+
+        if (p.postEndOn) {
+            ChangePeriod(project, project.historicalStartYear, p.postEndYear, -1, project.synthMode,
+                         &project.synthYears, p.precision);
+            project.synthLabel = ForecastLabel(project.synthMode, project.synthYears);
+        } else {
+            project.synthLabel.clear();
+        }
+        if (p.preStartOn) {
+            ChangePeriod(project, StoredStart(p.preStartYear, p.yearType), project.endYear, -1,
+                         project.presynthMode, &project.presynthYears, p.precision);
+            project.presynthLabel = ForecastLabel(project.presynthMode, project.presynthYears);
+        } else {
+            project.presynthLabel.clear();
+        }
+
+        if (project.historicalStartYear == project.startYear)
+            project.presynthMode = ForecastMode::None;
+        if (project.historicalEndYear == project.endYear) project.synthMode = ForecastMode::None;
+    }
+
+    if (project.runIgnoreYear <= 0) project.runIgnoreYear = project.endYear;
+}
+
+}  // namespace ruvola
