@@ -52,7 +52,7 @@ std::string FindProgram(const std::string& program) {
 }
 
 bool ChildProcess::Start(const std::vector<std::string>& args, const std::string& logPath,
-                         const std::string& input) {
+                         const std::string& input, const std::vector<std::string>& env) {
     error_.clear();
     status_ = -1;
     if (args.empty()) {
@@ -70,6 +70,19 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const std::string
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> environment = env;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& e : env)
+            replaced = replaced || e.rfind(name, 0) == 0;
+        if (!replaced) environment.push_back(text);
+    }
+    std::vector<char*> envp;
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (log < 0) {
         error_ = "cannot write " + logPath + ": " + std::strerror(errno);
@@ -92,7 +105,7 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const std::string
         ::dup2(pipeFds[0], STDIN_FILENO);
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);
-        ::execv(program.c_str(), argv.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(pipeFds[0]);

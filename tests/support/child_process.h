@@ -20,10 +20,11 @@ class ChildProcess {
 
     // Starts `args` (the program is looked up on PATH and in /usr/sbin) with
     // its standard output and error appended to `logPath` and `input` on its
-    // standard input, which is then closed. False when it could not start
-    // (Error() says why).
+    // standard input, which is then closed. It has this process's environment
+    // with the "NAME=value" entries of `env` put in. False when it could not
+    // start (Error() says why).
     bool Start(const std::vector<std::string>& args, const std::string& logPath,
-               const std::string& input = std::string());
+               const std::string& input = std::string(), const std::vector<std::string>& env = {});
 
     // Whether it is still running; reaps it once it has ended.
     bool Running();
