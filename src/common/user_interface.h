@@ -20,6 +20,10 @@ public:
     // A yes/no question; with `withCancel` the user may also cancel.
     virtual Answer AskYesNo(const std::string& text, bool withCancel = false) = 0;
 
+    // An OK/Cancel question; true for OK. Unless an interface has such a box
+    // of its own, asked as a yes/no question with Yes for OK.
+    virtual bool AskOkCancel(const std::string& text) { return AskYesNo(text) == Answer::Yes; }
+
     // A choice among `choices`; returns the chosen index, or -1 when the user
     // cancelled.
     virtual int AskChoice(const std::string& title, const std::string& prompt,

@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
     QDir(home.path()).mkpath("runtime");
+    // No test reaches the user's own keyring: the keyring tests start a
+    // session bus of their own.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QFile::setPermissions(home.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // Every test process has settings of its own: tests run side by side, and

@@ -21,6 +21,7 @@ constexpr int kSortSites = 32787;
 constexpr int kTableCopyIncludesHeader = 32788;
 constexpr int kReturnFlowIterator = 32792;
 constexpr int kAddSpecial = 32793;
+constexpr int kUpdateServer = 32796;  // the Update Server dialog (Help menu)
 
 // The framework's standard command numbers.
 constexpr int kFileNew = 57600;

@@ -18,6 +18,9 @@ QString CommandPrompt(int id) {
                 "project, Ambrel, or text file");
         case cmd::kAddFromDb:
             return QStringLiteral("Import data from a database\\Add From Database");
+        case cmd::kUpdateServer:
+            return QStringLiteral(
+                "Set where Check for Updates asks, and the home page address\nUpdate Server");
         case cmd::kFileNew:
             return QStringLiteral("Create a new document\nNew");
         case cmd::kFileOpen:

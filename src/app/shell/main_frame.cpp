@@ -15,6 +15,7 @@
 #include <QWhatsThis>
 
 #include "common/user_interface.h"
+#include "dialogs/update_server_dlg.h"
 #include "document/quorrel_doc.h"
 #include "document/quorrel_sheet.h"
 #include "document/quorrel_view.h"
@@ -26,6 +27,7 @@
 #include "shell/product_art.h"
 #include "shell/project_template.h"
 #include "shell/quorrel_app.h"
+#include "shell/update_check_command.h"
 
 namespace quarnet {
 
@@ -196,6 +198,7 @@ void CMainFrame::CreateMenus() {
     helpMenu_->addAction(about);
     helpMenu_->addAction(MakeAction(cmd::kCheckForUpdates, QStringLiteral("&Check for Updates")));
     helpMenu_->addAction(MakeAction(cmd::kHomePage, QStringLiteral("&CORVASH RUVOLA Homepage")));
+    helpMenu_->addAction(MakeAction(cmd::kUpdateServer, QStringLiteral("Update &Server...")));
 
     // Keys without a menu item.
     MakeAction(cmd::kFileNew, QStringLiteral("New"), {QKeySequence(Qt::CTRL | Qt::Key_N)});
@@ -276,6 +279,11 @@ void CMainFrame::RegisterCommands() {
     commands_.Add(cmd::kHelp, [this] { ShowHelp(ContextHelpTopic()); });
     commands_.Add(cmd::kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
     commands_.Add(cmd::kHomePage, [this] { OpenHomePage(); });
+    commands_.Add(cmd::kCheckForUpdates, [this] { CheckForUpdates(*this); });
+    commands_.Add(cmd::kUpdateServer, [this] {
+        UpdateServerDlg dialog(this);
+        dialog.exec();
+    });
 }
 
 void CMainFrame::AddFrame(CChildFrame* frame) {
@@ -434,18 +442,20 @@ void CMainFrame::ShowHelp(const QString& topic) {
     help_->ShowTopic(topic);
 }
 
-void CMainFrame::OpenHomePage() {
+bool CMainFrame::OpenHomePage() {
     const QString address = HomePageSetting();
     const QUrl url = QUrl::fromUserInput(address);
     if (address.isEmpty() || !url.isValid()) {
         Ui().ShowMessage(
-            "The CORVASH RUVOLA home page address is not set (entry \"Home Page\" in section "
-            "\"Updates\" of the Quarnet settings).");
-        return;
+            "The CORVASH RUVOLA home page address is not set: enter it as \"Home Page\" in "
+            "Help > Update Server.");
+        return false;
     }
     if (!QDesktopServices::openUrl(url)) {
         Ui().ShowMessage("Cannot open the CORVASH RUVOLA home page " + address.toStdString() + ".");
+        return false;
     }
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

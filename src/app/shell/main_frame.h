@@ -66,6 +66,10 @@ class CMainFrame : public QMainWindow {
     // Rebuilds the recent-file entries of both File menus.
     void RebuildRecentFileMenu();
 
+    // Opens the home-page address of the settings in the desktop's browser;
+    // says so and returns false when it is not set or cannot be opened.
+    bool OpenHomePage();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -78,7 +82,6 @@ class CMainFrame : public QMainWindow {
     void CreateStatusBar();
     void RegisterCommands();
     void RebuildWindowMenu();
-    void OpenHomePage();
 
     CQuorrelApp& app_;
     QMdiArea* mdiArea_ = nullptr;

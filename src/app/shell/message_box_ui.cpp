@@ -63,6 +63,13 @@ ruvola::UserInterface::Answer MessageBoxUi::AskYesNo(const std::string& text, bo
     }
 }
 
+bool MessageBoxUi::AskOkCancel(const std::string& text) {
+    ArrowWhileShown arrow;
+    return QMessageBox::question(Owner(), kTitle, ToDisplayText(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
 int MessageBoxUi::AskChoice(const std::string& title, const std::string& prompt,
                             const std::vector<std::string>& choices, int defaultChoice) {
     QStringList items;

@@ -12,6 +12,7 @@ class MessageBoxUi : public ruvola::UserInterface {
   public:
     void ShowMessage(const std::string& text) override;
     Answer AskYesNo(const std::string& text, bool withCancel = false) override;
+    bool AskOkCancel(const std::string& text) override;
     int AskChoice(const std::string& title, const std::string& prompt,
                   const std::vector<std::string>& choices, int defaultChoice = 0) override;
 };

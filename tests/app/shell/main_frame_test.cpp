@@ -77,6 +77,7 @@ const ItemCase kItems[] = {
     {false, "&Help", cmd::kAppAbout, "&About CORVASH RUVOLA...", ""},
     {false, "&Help", cmd::kCheckForUpdates, "&Check for Updates", ""},
     {false, "&Help", cmd::kHomePage, "&CORVASH RUVOLA Homepage", ""},
+    {false, "&Help", cmd::kUpdateServer, "Update &Server...", ""},
     {true, "&File", cmd::kFileOpen, "&Open...\tCtrl+O", "Ctrl+O"},
     {true, "&File", cmd::kAddToProject, "&Add to Project", ""},
     {true, "&File", cmd::kAddSpecial, "Add Special", ""},

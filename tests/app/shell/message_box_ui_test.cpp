@@ -73,5 +73,19 @@ TEST(MessageBoxUiTest, BoxesUnderAWaitCursorShowTheArrow) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST(MessageBoxUiTest, AnOkCancelQuestionHasJustThoseTwoButtons) {
+    MessageBoxUi ui;
+    for (const QMessageBox::StandardButton click : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        QMessageBox::StandardButtons buttons;
+        ModalAnswerer<QMessageBox> answer([&](QMessageBox& box) {
+            buttons = box.standardButtons();
+            box.button(click)->click();
+        });
+        EXPECT_EQ(ui.AskOkCancel("A new version is available."), click == QMessageBox::Ok);
+        EXPECT_EQ(answer.Count(), 1);
+        EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    }
+}
+
 }  // namespace
 }  // namespace quarnet::test
