@@ -9,6 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
   xvfb xauth poppler-utils ccache
+  unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools mdbtools libshp-dev libsqlite3-dev
 )
 
 missing=()
