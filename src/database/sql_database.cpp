@@ -65,6 +65,7 @@ void CSQLDatabase::Connect(const std::string& dataSource, const std::string& use
         }
         connection_ = connection;
         dataSource_ = dataSource;
+        ++serial_;
     } catch (...) {
         FreeHandles();
         throw;

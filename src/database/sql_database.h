@@ -13,8 +13,9 @@ inline constexpr const char* kSqliteDriver = "SQLite3";
 
 // A connection to an ODBC data source, and the registration of the data
 // sources the import reads from. Every ODBC failure raises CSQLException.
-// The connection is closed by Disconnect or with the object; recordsets made
-// on it must be gone by then.
+// The connection is closed by Disconnect or with the object; that frees the
+// statements of recordsets still made on it (which then raise
+// CSQLException), so the database must outlive its recordsets.
 class CSQLDatabase : public CSQLBase {
   public:
     CSQLDatabase() = default;
@@ -53,6 +54,9 @@ class CSQLDatabase : public CSQLBase {
 
     // The ODBC connection handle, for recordsets; null when not connected.
     void* ConnectionHandle() const { return connection_; }
+    // Counts the connections made: a recordset's statement belongs to the
+    // connection it was made on, and closing that connection frees it.
+    unsigned long ConnectionSerial() const { return serial_; }
 
   private:
     static void ConnectTo(void* connection, const std::string& dataSource, const std::string& user,
@@ -61,6 +65,7 @@ class CSQLDatabase : public CSQLBase {
 
     void* environment_ = nullptr;
     void* connection_ = nullptr;
+    unsigned long serial_ = 0;
     std::string dataSource_;
 };
 

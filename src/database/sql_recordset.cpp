@@ -43,51 +43,62 @@ CSQLRecordset::CSQLRecordset(CSQLDatabase& database) : database_(database) {
         SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(database.ConnectionHandle()), &handle),
         SQL_HANDLE_DBC, database.ConnectionHandle(), "SQLAllocHandle");
     statementHandle_ = handle;
+    serial_ = database.ConnectionSerial();
 }
 
 CSQLRecordset::~CSQLRecordset() {
-    if (statementHandle_) SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(statementHandle_));
+    // A closed connection has freed the statement already.
+    if (database_.IsConnected() && database_.ConnectionSerial() == serial_) {
+        SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(statementHandle_));
+    }
+}
+
+void* CSQLRecordset::Handle() const {
+    if (!database_.IsConnected() || database_.ConnectionSerial() != serial_) {
+        throw CSQLException("The connection to the database was closed.", {}, 0, statement_);
+    }
+    return statementHandle_;
 }
 
 void CSQLRecordset::Reset() {
-    SQLFreeStmt(static_cast<SQLHSTMT>(statementHandle_), SQL_CLOSE);
+    SQLFreeStmt(static_cast<SQLHSTMT>(Handle()), SQL_CLOSE);
     statement_.clear();
 }
 
 void CSQLRecordset::Open(const std::string& text) {
     Reset();
     statement_ = BuildStatement(text);
-    Check(SQLExecDirect(static_cast<SQLHSTMT>(statementHandle_), Text(statement_), SQL_NTS),
-          SQL_HANDLE_STMT, statementHandle_, "SQLExecDirect", statement_);
+    Check(SQLExecDirect(static_cast<SQLHSTMT>(Handle()), Text(statement_), SQL_NTS),
+          SQL_HANDLE_STMT, Handle(), "SQLExecDirect", statement_);
 }
 
 void CSQLRecordset::OpenTables() {
     Reset();
-    Check(SQLTables(static_cast<SQLHSTMT>(statementHandle_), nullptr, 0, nullptr, 0, nullptr, 0,
-                    nullptr, 0),
-          SQL_HANDLE_STMT, statementHandle_, "SQLTables");
+    Check(
+        SQLTables(static_cast<SQLHSTMT>(Handle()), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0),
+        SQL_HANDLE_STMT, Handle(), "SQLTables");
 }
 
 void CSQLRecordset::OpenColumns(const std::string& table) {
     Reset();
     const std::string pattern =
         AsPattern(static_cast<SQLHDBC>(database_.ConnectionHandle()), table);
-    Check(SQLColumns(static_cast<SQLHSTMT>(statementHandle_), nullptr, 0, nullptr, 0, Text(pattern),
+    Check(SQLColumns(static_cast<SQLHSTMT>(Handle()), nullptr, 0, nullptr, 0, Text(pattern),
                      SQL_NTS, nullptr, 0),
-          SQL_HANDLE_STMT, statementHandle_, "SQLColumns");
+          SQL_HANDLE_STMT, Handle(), "SQLColumns");
 }
 
 bool CSQLRecordset::Fetch() {
-    const SQLRETURN rc = SQLFetch(static_cast<SQLHSTMT>(statementHandle_));
+    const SQLRETURN rc = SQLFetch(static_cast<SQLHSTMT>(Handle()));
     if (rc == SQL_NO_DATA) return false;
-    Check(rc, SQL_HANDLE_STMT, statementHandle_, "SQLFetch", statement_);
+    Check(rc, SQL_HANDLE_STMT, Handle(), "SQLFetch", statement_);
     return true;
 }
 
 int CSQLRecordset::ColumnCount() {
     SQLSMALLINT count = 0;
-    Check(SQLNumResultCols(static_cast<SQLHSTMT>(statementHandle_), &count), SQL_HANDLE_STMT,
-          statementHandle_, "SQLNumResultCols", statement_);
+    Check(SQLNumResultCols(static_cast<SQLHSTMT>(Handle()), &count), SQL_HANDLE_STMT, Handle(),
+          "SQLNumResultCols", statement_);
     return count;
 }
 
@@ -99,10 +110,10 @@ std::optional<std::string> CSQLRecordset::ColumnData(int n) {
     for (;;) {
         SQLLEN indicator = 0;
         const SQLRETURN rc =
-            SQLGetData(static_cast<SQLHSTMT>(statementHandle_), static_cast<SQLUSMALLINT>(n),
-                       SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+            SQLGetData(static_cast<SQLHSTMT>(Handle()), static_cast<SQLUSMALLINT>(n), SQL_C_CHAR,
+                       buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
         if (rc == SQL_NO_DATA) break;
-        Check(rc, SQL_HANDLE_STMT, statementHandle_, "SQLGetData", statement_);
+        Check(rc, SQL_HANDLE_STMT, Handle(), "SQLGetData", statement_);
         if (indicator == SQL_NULL_DATA) return std::nullopt;
         const size_t piece =
             indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(buffer.size())

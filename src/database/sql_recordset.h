@@ -11,8 +11,8 @@ namespace ruvola {
 
 // One statement on a connection and the rows it returns: a query, or the
 // catalogue's list of tables or of a table's columns. Every ODBC failure
-// raises CSQLException. The database must stay connected while the
-// recordset lives.
+// raises CSQLException, and so does every call after the connection it was
+// made on has closed.
 class CSQLRecordset : public CSQLBaseWhere {
   public:
     // The longest cell text read; a longer one raises CSQLException rather
@@ -57,9 +57,12 @@ class CSQLRecordset : public CSQLBaseWhere {
     static std::vector<std::string> ListColumns(CSQLDatabase& database, const std::string& table);
 
   private:
+    // The statement handle; raises CSQLException once its connection closed.
+    void* Handle() const;
     void Reset();
 
     CSQLDatabase& database_;
+    unsigned long serial_ = 0;
     void* statementHandle_ = nullptr;
     std::string statement_;
 };

@@ -94,7 +94,11 @@ TEST_F(SqlRecordsetTest, FailuresRaiseTheDriversFirstDiagnostic) {
     }
     db.Disconnect();
     EXPECT_FALSE(db.IsConnected());
+    // Closing the connection freed the recordset's statement.
+    EXPECT_THROW(rows.Fetch(), CSQLException);
     EXPECT_THROW(CSQLRecordset{db}, CSQLException);
+    db.Connect("TEST_DB");
+    EXPECT_THROW(rows.Fetch(), CSQLException);
 }
 
 TEST(CSQLBaseWhere, BuildsTheClausesThatAreSetInTheirSqlOrder) {
