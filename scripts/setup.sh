@@ -13,6 +13,9 @@ PACKAGES=(
   # update server's password, and a server, a session bus and a keyring
   # daemon the tests start for themselves.
   libmysqlcppconn-dev qtkeychain-qt6-dev libsecret-1-dev mariadb-server dbus-daemon gnome-keyring
+  # Add From DB: the ODBC driver manager and the Access and SQLite drivers,
+  # and shapelib for dBase tables.
+  unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools mdbtools libshp-dev libsqlite3-dev
 )
 
 missing=()

@@ -29,6 +29,14 @@ QString FileDialogs::GetSaveFileName(QWidget* parent, const QString& title,
     return dialog.selectedFiles().first();
 }
 
+QString FileDialogs::GetExistingDirectory(QWidget* parent, const QString& title) {
+    QFileDialog dialog(parent, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
 FileDialogs& Dialogs() {
     return current ? *current : systemDialogs;
 }

@@ -21,6 +21,9 @@ class FileDialogs {
     virtual QString GetSaveFileName(QWidget* parent, const QString& title,
                                     const QString& suggestedPath, const QString& filter,
                                     const QString& defaultSuffix);
+
+    // Returns the chosen existing folder, or the empty text when cancelled.
+    virtual QString GetExistingDirectory(QWidget* parent, const QString& title);
 };
 
 // The process-wide file dialogs; never null (the system's when none installed).

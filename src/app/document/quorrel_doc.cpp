@@ -495,6 +495,7 @@ void CQuorrelDoc::RegisterCommands() {
     // project is open, the project's command is the one that runs.
     commands_.Add(cmd::kAddToProject, [this] { AddToProject(); });
     commands_.Add(cmd::kAddSpecial, [this] { AddSpecial(); });
+    commands_.Add(cmd::kAddFromDb, [this] { AddFromDb(); });
     commands_.Add(cmd::kReturnFlowIterator, [this] { RunReturnFlowIterator(); });
     commands_.Add(cmd::kFileClose, [this] {
         if (SaveModified()) OnCloseDocument();

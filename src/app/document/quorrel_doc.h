@@ -135,6 +135,9 @@ class CQuorrelDoc : public QObject {
     // and merges it into the project by position. The project counts as
     // changed afterwards (sites read before a failure stay merged).
     void AddSpecial();
+    // Add From DB: the "Import from Database" dialog for this project. Each
+    // import it makes is one step on the undo stack.
+    void AddFromDb();
     // Return Flow Iterator: offers to save a changed project, then iterates
     // its project file with a progress dialog; the results are the files
     // "NAME_iter.dsi" and "NAME_iter.dso" beside it. This document's project

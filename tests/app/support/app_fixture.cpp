@@ -36,6 +36,10 @@ QString ScriptedDialogs::GetSaveFileName(QWidget*, const QString& title, const Q
     return Next(title, filter);
 }
 
+QString ScriptedDialogs::GetExistingDirectory(QWidget*, const QString& title) {
+    return Next(title, QString());
+}
+
 QString ScriptedDialogs::Next(const QString& title, const QString& filter) {
     titles << title;
     filters << filter;

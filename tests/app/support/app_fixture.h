@@ -52,6 +52,7 @@ class ScriptedDialogs : public FileDialogs {
     QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
                             const QString& filter, const QString& defaultSuffix) override;
+    QString GetExistingDirectory(QWidget* parent, const QString& title) override;
 
   private:
     QString Next(const QString& title, const QString& filter);
