@@ -2,6 +2,7 @@
 // is already running hands the file to the running instance and ends.
 #include <QApplication>
 
+#include "common/stop_signals.h"
 #include "common/user_interface.h"
 #include "shell/instance_channel.h"
 #include "shell/message_box_ui.h"
@@ -9,6 +10,8 @@
 #include "shell/quorrel_app.h"
 
 int main(int argc, char** argv) {
+    // A save or an iterator run stopped by a signal removes its partial file.
+    ruvola::InstallStopSignalHandlers();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("CORVASH Group"));
     QApplication::setApplicationName(QStringLiteral("Quarnet"));
