@@ -40,7 +40,9 @@ void KeepPositive(const std::string& field, double& value) {
 
 std::string ImportConsumptionModel(Project& project, const std::string& path, YearType yearType,
                                    bool sitesOnly, bool askYearType) {
-    std::ifstream in(path, std::ios::binary);
+    // A folder (or a pipe) of that name opens but holds no file to import.
+    std::ifstream in;
+    if (IsReadableFile(path)) in.open(path, std::ios::binary);
     if (!in) return "Unable to open project file " + path + "\n";
     project.name = ProjectNameFromPath(path);
     if (askYearType) {
