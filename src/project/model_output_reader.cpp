@@ -196,10 +196,8 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
     const bool modified = project.displayMode == DisplayMode::Modified;
     int count = -1;
     bool counted = false;
-    // Every block the writer writes ends with a line end, so a file that does
-    // not end with one was cut in the middle of a row.
-    const std::string_view all = text.Text();
-    bool whole = all.empty() || all.back() == '\n';
+    bool blocks = true;  // every shown site's block was there in full
+    bool shown = false;
     for (Site& site : project.sites) {
         if (modified) {
             site.output.Forecast(YearType::Calendar, project.runStartYear, project.runEndYear);
@@ -209,13 +207,20 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
         } else {
             site.output.SetYears(0, site.output.FirstYear());
         }
-        if (project.customOutputs.IsShownInOutput(site) && !ReadSiteOutput(site, in, count))
-            whole = false;
+        if (project.customOutputs.IsShownInOutput(site)) {
+            shown = true;
+            if (!ReadSiteOutput(site, in, count)) blocks = false;
+        }
     }
 
     in.clear();
     std::string word;
-    if (whole && in >> word) Ui().ShowMessage("Warning: output contains extra data.");
+    const bool extra = blocks && static_cast<bool>(in >> word);
+    if (extra) Ui().ShowMessage("Warning: output contains extra data.");
+    // Every block the writer writes ends with a line end: a last block that
+    // ends the file without one was cut in the middle of a row.
+    const std::string_view all = text.Text();
+    const bool whole = blocks && (!shown || extra || all.empty() || all.back() == '\n');
     if (modified) SummarizeRun(project);
     project.outputIncomplete = !whole;
     if (whole) return {};

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -232,7 +233,7 @@ TEST(RunTelmora, FailuresSayErrorExitNonZeroAndKeepTheOldOutput) {
          [](const ScratchFolder& f) {
              WriteProjectFile(f, "Creek Well", 400, 4000);
              std::string text = FileText(f.Path("p.dsi"));
-             text.replace(text.find("well pumping recs (daily"), 9, "well pump");
+             text.replace(text.find("well pumping recs (daily"), 12, "well pumpxng");
              WriteText(f.Path("p.dsi"), text);
          },
          "\"p.dsi\"", "\nError: Parse error looking for 'well pumping recs (daily/monthly)="},
@@ -342,6 +343,9 @@ TEST(RunTelmora, AStoppedRunLeavesNoPartialFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (::chdir(folder.Path("").c_str()) != 0) ::_exit(127);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
             std::signal(SIGTERM, SIG_DFL);
             ::execl(RUN_TELMORA_PATH, RUN_TELMORA_PATH, "--threads", "1", "daily_wells.dsi",
                     static_cast<char*>(nullptr));

@@ -94,7 +94,7 @@ std::string ImportAmbrel(Project& project, const std::string& path, bool sitesOn
     // A folder (or a pipe) of that name opens but holds no file to import.
     std::ifstream in;
     if (IsReadableFile(path)) in.open(path, std::ios::binary);
-    if (!in) return "Unable to open project file " + path + "\n";
+    if (!in.is_open()) return "Unable to open project file " + path + "\n";
     project.name = ProjectNameFromPath(path);
 
     std::string line;

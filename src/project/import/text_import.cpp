@@ -391,7 +391,7 @@ std::string ImportText(Project& project, const std::string& path, bool sitesOnly
     // A folder (or a pipe) of that name opens but holds no file to import.
     std::ifstream in;
     if (IsReadableFile(path)) in.open(path, std::ios::binary);
-    if (!in) return "Unable to open project file " + path + "\n";
+    if (!in.is_open()) return "Unable to open project file " + path + "\n";
 
     std::string first;
     ReadImportLine(in, first);
