@@ -233,12 +233,12 @@ void ModelRunDlg::OnRunEnded() {
         return;
     }
     if (CQuorrelDoc* doc = doc_) {
-        // A runner that wrote no new output file (it never started, or ended
-        // without a word) leaves the project with the results it held: the
-        // old file is not this run's.
+        // A runner that left the old output file as it was (it never started,
+        // or ended without writing) leaves the project with the results it
+        // held: that file is not this run's. A missing file reads as nothing.
         const QString output = OutputPath();
         const QByteArray stamp = OutputStamp(output);
-        if (!stamp.isEmpty() && stamp != outputBefore_) {
+        if (stamp.isEmpty() || stamp != outputBefore_) {
             const std::string message = doc->ReadModelOutputFile(output);
             if (!message.empty()) ruvola::Ui().ShowMessage(message);
         }

@@ -408,8 +408,8 @@ TEST_F(ModelRunTest, SaveQuestionBeforeTheRun) {
         EXPECT_EQ(ui_.questions.size(), 1u);
         EXPECT_EQ(log_.writes.size(), c.saved ? 1u : 0u);
         EXPECT_EQ(QFileInfo::exists(InDir(QStringLiteral("ran"))), c.ran);
-        // The old output goes only when a run starts.
-        EXPECT_EQ(QFileInfo::exists(InDir(QStringLiteral("wells.dso"))), !c.ran);
+        // The old output stays: only the runner replaces it, with new results.
+        EXPECT_TRUE(QFileInfo::exists(InDir(QStringLiteral("wells.dso"))));
         EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
         if (c.modifiedAfter) {
             EXPECT_TRUE(doc->IsOutputStale());
