@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -190,6 +191,14 @@ AtomicFile::AtomicFile(std::string path) {
     target_ = ResolveTarget(path, error_);
     if (!target_.empty()) {
         RemoveStaleTemporaryFiles(FolderOf(target_));
+        // A stop signal waits until the new file is on the list of files
+        // removed on one (temporary_files.h), so none slips in between.
+        sigset_t stops, old;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGTERM);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGHUP);
+        ::pthread_sigmask(SIG_BLOCK, &stops, &old);
         // O_EXCL: never write through a name someone else made. Retry a few
         // names in case another temporary file is in the way.
         for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
@@ -205,11 +214,12 @@ AtomicFile::AtomicFile(std::string path) {
             // written, wherever its process runs.
             ::flock(fd_, LOCK_EX | LOCK_NB);
             tempSlot_ = RegisterTemporaryFile(temp_);
-            struct stat old {};
-            if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-                ::fchmod(fd_, old.st_mode & 07777);
+            struct stat existing {};
+            if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+                ::fchmod(fd_, existing.st_mode & 07777);
             }
         }
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     } else {
         target_ = path;
     }
