@@ -2,20 +2,36 @@
 // is already running hands the file to the running instance and ends.
 #include <QApplication>
 
+#include "common/stop_signals.h"
 #include "common/user_interface.h"
+#include "shell/file_names.h"
 #include "shell/instance_channel.h"
 #include "shell/message_box_ui.h"
 #include "shell/product_art.h"
 #include "shell/quorrel_app.h"
 
 int main(int argc, char** argv) {
+    // A save or an iterator run stopped by a signal removes its partial file.
+    ruvola::InstallStopSignalHandlers();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("CORVASH Group"));
     QApplication::setApplicationName(QStringLiteral("Quarnet"));
     QApplication::setApplicationVersion(quarnet::GetProductVersion());
     QApplication::setWindowIcon(quarnet::AppIcon());
 
-    const quarnet::CommandLineInfo info = quarnet::ParseCommandLine(QApplication::arguments());
+    quarnet::CommandLineInfo info = quarnet::ParseCommandLine(QApplication::arguments());
+    // A file whose name the application cannot hold as text is not opened
+    // under a mangled name: the user is told why.
+    QByteArray unreadableName;
+    for (int i = 1; i < argc && !info.fileName.isEmpty(); ++i) {
+        const QByteArray word(argv[i]);
+        if (word.startsWith('-')) continue;
+        if (!quarnet::FileNameSurvivesText(word)) {
+            unreadableName = word;
+            info.fileName.clear();
+        }
+        break;
+    }
     const QString instanceName = quarnet::InstanceChannel::DefaultName();
     if (!info.fileName.isEmpty() &&
         quarnet::InstanceChannel::ForwardOpen(instanceName, info.fileName)) {
@@ -24,6 +40,8 @@ int main(int argc, char** argv) {
 
     quarnet::MessageBoxUi ui;
     ruvola::SetUserInterface(&ui);
+    if (!unreadableName.isEmpty())
+        ui.ShowMessage(quarnet::UnreadableFileNameMessage(unreadableName));
 
     int result = 1;
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +31,9 @@ constexpr double kE = 2.718281828459045;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTolerance = 1e-14;
 const double kSqrtPi = std::sqrt(kPi);
+// The kernels' bound on the terms of a sum: past it, a sum still going is not
+// a number (see erfc_pair.cpp).
+constexpr int kMaxTerms = 10'000;
 
 // Points carried side by side.
 constexpr std::size_t kLanes = 32;
@@ -97,6 +101,11 @@ template <bool kFused>
             any += weight[l];
         }
         if (any == 0) break;
+        if (k == kMaxTerms) {
+            for (std::size_t l = 0; l < kLanes; ++l)
+                sum[l] = weight[l] != 0 ? std::numeric_limits<double>::quiet_NaN() : sum[l];
+            break;
+        }
     }
     for (std::size_t l = 0; l < count; ++l) {
         const double u2 = u[l] * u[l];
@@ -148,6 +157,12 @@ __attribute__((target("avx2,fma"))) void SeriesLanesFused(const double* u, std::
             any = _mm256_or_pd(any, weight[v]);
         }
         if (_mm256_movemask_pd(_mm256_cmp_pd(any, zero, _CMP_NEQ_OQ)) == 0) break;
+        if (k == kMaxTerms) {
+            const __m256d nan = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
+            for (std::size_t v = 0; v < kVectors; ++v)
+                sum[v] = _mm256_blendv_pd(sum[v], nan, weight[v]);
+            break;
+        }
     }
     for (std::size_t v = 0; v < kVectors; ++v)
         _mm256_store_pd(lanes + 4 * v, sum[v]);
@@ -186,7 +201,7 @@ void FractionLanesPlain(const double* u, std::size_t count, ErfcValues* out) {
         active[l] = l < count && !(f[l] < kTolerance);
         any = any || active[l];
     }
-    for (int k = 2; any; ++k) {
+    for (int k = 2; any && k <= kMaxTerms; ++k) {
         any = false;
         const double kd = k;
         const double factor = 2 - k % 2;
@@ -240,7 +255,7 @@ __attribute__((target("avx2"))) void FractionLanesWide(const double* u, std::siz
                                   _mm256_cmp_pd(_mm256_load_pd(live + 4 * v), zero, _CMP_NEQ_OQ));
         any = _mm256_or_pd(any, active[v]);
     }
-    for (int k = 2; _mm256_movemask_pd(any) != 0; ++k) {
+    for (int k = 2; _mm256_movemask_pd(any) != 0 && k <= kMaxTerms; ++k) {
         any = zero;
         const __m256d kd = _mm256_set1_pd(k);
         const __m256d factor = _mm256_set1_pd(2 - k % 2);

@@ -1,6 +1,7 @@
 #include "engine/erfc_pair.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ruvola {
 namespace {
@@ -11,6 +12,12 @@ namespace {
 constexpr double kE = 2.718281828459045;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTolerance = 1e-14;
+
+// Neither sum ever needs this many terms where it can end: the series of erf
+// takes about e u^2 terms (under 2,200 wherever its terms stay finite), the
+// continued fraction from u = 2 on about fifty. Past it the terms have
+// overflowed (the series at a large negative u), and the sum is not a number.
+constexpr int kMaxTerms = 10'000;
 
 const double kSqrtPi = std::sqrt(kPi);
 
@@ -29,6 +36,10 @@ ErfcValues SeriesWithoutCutOff(double u) {
         term = term * -u2 * (2.0 * k - 1) / (k * (2.0 * k + 1));
         sum += term;
         if (!(std::fabs(term) > kTolerance)) break;
+        if (k == kMaxTerms) {
+            sum = std::numeric_limits<double>::quiet_NaN();
+            break;
+        }
     }
     const double e = 1 - 2 * sum / kSqrtPi;
     return {e, VolumeFraction(u, u2, e)};
@@ -64,6 +75,7 @@ ErfcValues FractionErfcPair(double u) {
             const double change = std::fabs(next - f);
             f = next;
             if (!(change >= kTolerance)) break;  // also ends on NaN
+            if (k == kMaxTerms) break;
         }
     }
     const double u2 = u * u;

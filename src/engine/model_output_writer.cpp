@@ -8,7 +8,7 @@ ModelOutputWriter::ModelOutputWriter(const std::string& projectName)
     : path_(projectName + ".dso"), file_(path_) {}
 
 std::string ModelOutputWriter::OpenMessage() const {
-    return "Unable to open output save file " + path_ + "\n";
+    return "Unable to open output save file " + path_ + " (" + file_.Error() + ")\n";
 }
 
 void ModelOutputWriter::Append(const Site& site) {

@@ -23,7 +23,7 @@ class ModelOutputWriter {
 
     bool IsOpen() const { return file_.IsOpen(); }
     const std::string& Path() const { return path_; }
-    // "Unable to open output save file NAME.dso" and a line end.
+    // "Unable to open output save file NAME.dso (reason)" and a line end.
     std::string OpenMessage() const;
 
     // Appends the site's report block.

@@ -6,6 +6,7 @@
 
 #include "engine/response_parts.h"
 #include "engine/segment_fraction.h"
+#include "engine/site_limits.h"
 #include "engine/step_volume.h"
 
 namespace ruvola {
@@ -42,7 +43,8 @@ void WholeStreamEffectiveSdf(const AquiferInputs& aq, const StepTiming& timing, 
 
 // Alluvial aquifer: the stream and a parallel impermeable boundary at W beyond
 // it. Images of the well alternate in sign at 2jW + X and (2j + 2)W - X; the
-// series ends right after a term whose erfc is exactly 0. Only entries that
+// series ends right after a term whose erfc is exactly 0, and a series that
+// has not ended within its limit stops the site (ImagePairBudget). Only entries that
 // pumping from the first pumping record p on reaches are computed (n - p), all
 // with the days of record p.
 void WholeStreamAlluvial(const AquiferInputs& aq, const StepTiming& timing, ErfcPair kernel,
@@ -56,6 +58,7 @@ void WholeStreamAlluvial(const AquiferInputs& aq, const StepTiming& timing, Erfc
     const double days = timing.days(p);
     const double x = aq.distanceToStream;
     const double w = aq.distanceToParallelBoundary;
+    ImagePairBudget budget(aq);
     for (std::size_t k = 1; k <= n - p; ++k) {
         // Entry k - 1 is the response k steps after switch-on, at the end time of
         // step k - 1 like every other condition.
@@ -65,6 +68,7 @@ void WholeStreamAlluvial(const AquiferInputs& aq, const StepTiming& timing, Erfc
         double volumeSum = 0.0;
         double sign = 1.0;
         for (long j = 0;; ++j) {
+            budget.Add(j);
             ErfcValues ev = kernel((2 * j * w + x) / sqrtD);
             rateSum += sign * ev.rate;
             volumeSum += sign * ev.volume;
@@ -149,7 +153,7 @@ void SegmentNoFlow(const AquiferInputs& aq, const Stretch& s, const StepTiming& 
 // Alluvial aquifer over a stretch: the images of the whole-stream case, each
 // over the stretch, with half of its whole-stream term for an unbounded end.
 // The series ends after the first pair whose unsigned terms add up to no more
-// than 1e-5.
+// than 1e-5, or stops the site at its limit (ImagePairBudget).
 void SegmentAlluvial(const AquiferInputs& aq, const Stretch& s, const StepTiming& timing,
                      ErfcPair kernel, std::span<double> rate, std::span<double> volume) {
     if (!(aq.transmissivity > 0 && aq.distanceToParallelBoundary > 0 && aq.specificYield > 0)) {
@@ -160,6 +164,7 @@ void SegmentAlluvial(const AquiferInputs& aq, const Stretch& s, const StepTiming
     const double length = timing.stepLength;
     const bool finite = s.z1 != s.z2;
     SegmentVolume acc;
+    ImagePairBudget budget(aq);
     for (std::size_t i = 0; i < rate.size(); ++i) {
         const double t = EndTime(i, timing.stepLength);
         const double d = DiffusionLengthSquared(aq, timing.days(i), t);
@@ -171,6 +176,7 @@ void SegmentAlluvial(const AquiferInputs& aq, const Stretch& s, const StepTiming
         double gm = 0.0;  // and at its middle
         double sign = 1.0;
         for (long j = 0;; ++j) {
+            budget.Add(j);
             const double distances[2] = {2 * j * w + x, (2 * j + 2) * w - x};
             double pairSum = 0.0;
             for (const double a : distances) {

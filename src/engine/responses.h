@@ -53,6 +53,9 @@ struct StepTiming {
 // segment, for unit-response-function sites, and for the alluvial entries from
 // n - firstPumpingRecord on. A segment unbounded on both sides is the whole
 // stream and gives exactly the responses without a segment. Allocates nothing.
+// An alluvial image series that has not ended within its limit (see
+// ImagePairBudget in site_limits.h) throws SiteComputationError naming the
+// aquifer values; every series that ends within it gives what it always gave.
 void ComputeResponses(const AquiferInputs& aquifer, const StepTiming& timing, ErfcPair kernel,
                       std::span<double> rateResponse, std::span<double> volumeResponse);
 

@@ -8,6 +8,7 @@
 #include "engine/erfc_batch.h"
 #include "engine/response_parts.h"
 #include "engine/segment_fraction.h"
+#include "engine/site_limits.h"
 #include "engine/step_volume.h"
 
 namespace ruvola {
@@ -132,8 +133,10 @@ void WholeStreamAlluvial(const AquiferInputs& aq, const StepTiming& timing, Erfc
     std::vector<ErfcValues>& ev = scratch.ev;
     // With the boundary beyond the well the image distances grow term by term.
     const bool monotone = w >= x && x >= 0;
+    ImagePairBudget budget(aq);
     double sign = 1.0;
     for (long j = 0; !active.empty(); ++j) {
+        budget.Add(j, static_cast<long long>(active.size()));
         for (int image = 0; image < 2 && !active.empty(); ++image) {
             u.resize(active.size());
             ev.resize(active.size());
@@ -270,8 +273,10 @@ void SegmentAlluvial(const AquiferInputs& aq, const Stretch& s, const StepTiming
         active[i] = i;
     std::vector<double>& u = scratch.u;
     std::vector<ErfcValues>* ev[2] = {&scratch.ev, &scratch.ev2};
+    ImagePairBudget budget(aq);
     double sign = 1.0;
     for (long j = 0; !active.empty(); ++j) {
+        budget.Add(j, static_cast<long long>(active.size()));
         const double distances[2] = {2 * j * w + x, (2 * j + 2) * w - x};
         if (s.halfLine) {
             for (int image = 0; image < 2; ++image) {

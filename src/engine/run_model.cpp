@@ -20,6 +20,7 @@
 #include "engine/result_scale.h"
 #include "engine/run_site.h"
 #include "engine/run_window.h"
+#include "engine/site_limits.h"
 #include "engine/site_report.h"
 #include "timeseries/unit_constants.h"
 
@@ -36,6 +37,10 @@ std::string AlluvialMessage(const Site& site) {
     return "Error in " + site.name +
            ": distance from river to boundary is less than the distance from the well to the "
            "river.";
+}
+
+std::string SiteMessage(const Site& site, const SiteComputationError& error) {
+    return "Error in " + site.name + ": " + error.what();
 }
 
 // Pumping outside the run window counts for nothing: before the run start,
@@ -140,6 +145,16 @@ std::string PrepareModelRun(Project& project) {
 
     for (Site& site : project.sites) {
         if (FailsAlluvialCheck(site)) return AlluvialMessage(site);
+        // A Modified project's period holds every schedule it can have; an
+        // Original schedule is sized by its cycles and lengths, and one too
+        // large for memory stops the run before any site is computed.
+        if (!modified) {
+            try {
+                CheckScheduleSize(site);
+            } catch (const SiteComputationError& e) {
+                return SiteMessage(site, e);
+            }
+        }
         // An Original-mode schedule has no run window.
         if (modified) ZeroOutsideRunWindow(project, window, keptEndYear, site);
     }
@@ -468,7 +483,12 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
         for (std::size_t k = 0; k < sites.size(); ++k) {
             progress << ProcessingText(nameOf(k)) << std::flush;
             const std::time_t started = std::time(nullptr);
-            ComputeModelSite(settings, sites[k]);
+            try {
+                ComputeModelSite(settings, sites[k]);
+            } catch (const SiteComputationError& e) {
+                progress << '\n' << std::flush;
+                return SiteMessage(sites[k], e);
+            }
             progress << DoneText(ElapsedSeconds(started, std::time(nullptr))) << std::flush;
             writer.Append(sites[k]);
             if (!options.keepResults) ReleaseResults(sites[k]);
@@ -492,7 +512,14 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
         ComputedSite site = parallel.Take(k);
         for (const std::string& message : site.messages)
             ui.ShowMessage(message);
-        if (site.error) std::rethrow_exception(site.error);
+        if (site.error) {
+            try {
+                std::rethrow_exception(site.error);
+            } catch (const SiteComputationError& e) {
+                progress << '\n' << std::flush;
+                return SiteMessage(sites[k], e);
+            }
+        }
         progress << DoneText(site.seconds) << std::flush;
         writer.AppendBlock(std::string_view(site.block.data.get(), site.block.size));
         parallel.Recycle(std::move(site.block));

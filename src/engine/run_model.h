@@ -55,12 +55,15 @@ struct RunModelOptions {
 // every site before it are done. Messages that a computation shows are held
 // back and shown between that site's "Processing" and "done" texts. Returns the empty text on
 // success, otherwise the message:
-//   "Unable to open output save file NAME.dso\n" when the file cannot be
+//   "Unable to open output save file NAME.dso (reason)\n" when the file cannot be
 //     created (nothing else happens);
 //   "Error in SITE: distance from river to boundary is less than the distance
 //     from the well to the river." for an alluvial-aquifer site whose distance
 //     to the stream exceeds the stream's distance to the boundary (no site
 //     is computed);
+//   "Error in SITE: ..." for a site whose schedule is too large to compute
+//     (an Original site is refused before any site is computed) or whose
+//     alluvial image series does not end within its limit (site_limits.h);
 //   "Unable to write output save file NAME.dso (reason)\n" when writing or
 //     replacing the file failed.
 // The file is replaced only once all of it is written: on any failure an

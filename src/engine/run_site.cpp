@@ -1,5 +1,6 @@
 #include "engine/run_site.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/responses.h"
 #include "engine/responses_fast.h"
 #include "engine/site_aquifer.h"
+#include "engine/site_limits.h"
 #include "engine/step_count.h"
 #include "engine/superposition_fast.h"
 #include "engine/urf_convolution.h"
@@ -20,8 +22,16 @@ const std::vector<double>& SelectUrf(const Site& site) {
     return site.timeUnits == TimeUnits::Days ? site.dailyUrf : site.monthlyUrf;
 }
 
+void CheckScheduleSize(const Site& site) {
+    const long long stored = site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ);
+    const long long cycles = std::max(site.cycleCount, 0);
+    CheckScheduleSize(stored * cycles, kMaxScheduleRecords, "pumping records (records x cycles)");
+    CheckScheduleSize(StepCount(site).stepCount, kMaxSiteSteps, "time steps");
+}
+
 void RunSite(Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode,
              Superposition superpose) {
+    CheckScheduleSize(site);
     const StepDays stepDays(site, useAverage, mode);
     const DaysPerStep days = stepDays.View();
     const double sign = site.pumpingType == PumpingType::Recharge ? -1.0 : 1.0;

@@ -48,7 +48,15 @@ const std::vector<double>& SelectUrf(const Site& site);
 // ComputeResponsesFast and the unit-response convolution by ConvolveUrfFast as
 // well. Any other superposition, SuperposeDirect above all, runs the literal
 // arithmetic throughout, which is the reference the fast path is held to.
+//
+// A schedule past the size limits of site_limits.h (expanded records or
+// steps) throws SiteComputationError before anything is allocated for it, as
+// does an alluvial image series that does not end within its limit.
 void RunSite(Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode,
              Superposition superpose = &SuperposeDirect);
+
+// Throws SiteComputationError when the site's schedule, as it stands, is past
+// the size limits: its stored records times its cycles, or its steps.
+void CheckScheduleSize(const Site& site);
 
 }  // namespace ruvola

@@ -13,6 +13,7 @@
 #include "output/output_layout.h"
 #include "output/text_stream_target.h"
 #include "project/atomic_file.h"
+#include "project/model_output_reader.h"
 #include "project/project.h"
 #include "project/project_file_reader.h"
 
@@ -284,6 +285,8 @@ std::optional<Failure> Load(const std::string& path, Project& project) {
     }
     const std::string message = ReadProject(project, path, false, false, false);
     if (!message.empty()) return Failure{message};
+    // Tables from a file cut short would pass for the run's results.
+    if (project.outputIncomplete) return Failure{IncompleteOutputMessage(ModelOutputPath(path))};
     if (project.displayMode != DisplayMode::Modified) {
         return Failure{path +
                        " is an Original-mode project (a single pumping schedule); the export "

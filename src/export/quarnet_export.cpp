@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/stop_signals.h"
 #include "export/export_command.h"
 
 int main(int argc, char** argv) {
+    // A stopped export removes its partial file.
+    ruvola::InstallStopSignalHandlers();
     const std::vector<std::string> words(argv + 1, argv + argc);
     return ruvola::exporter::ExportMain(words, std::cout, std::cerr);
 }

@@ -1,6 +1,10 @@
 #include "project/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +16,8 @@
 #include <streambuf>
 #include <system_error>
 #include <vector>
+
+#include "common/temporary_files.h"
 
 namespace ruvola {
 
@@ -92,41 +98,130 @@ class AtomicFile::FdBuffer : public std::streambuf {
 
 namespace {
 
-std::string ResolveTarget(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec)) return path;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : resolved.string();
+constexpr const char* kTempPrefix = ".ruvola-save-";
+constexpr const char* kTempSuffix = ".tmp";
+
+// The target with its symbolic links followed, each only when it belongs to
+// the user running the program. Empty, with `error` set, when a link belongs
+// to someone else or cannot be read.
+std::string ResolveTarget(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    fs::path here = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link {};
+        if (::lstat(here.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return here.string();
+        if (link.st_uid != ::geteuid()) {
+            error = here.string() +
+                    " is a symbolic link that belongs to another user; it is not followed";
+            return {};
+        }
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(here, ec);
+        if (ec) {
+            error = ec.message();
+            return {};
+        }
+        here = to.is_absolute() ? to : here.parent_path() / to;
+    }
+    error = std::strerror(ELOOP);
+    return {};
+}
+
+std::string FolderOf(const std::string& target) {
+    const size_t slash = target.find_last_of('/');
+    return slash == std::string::npos ? "" : target.substr(0, slash + 1);
 }
 
 // A hidden name in the target's folder (a rename only replaces a file
 // within one file system), short enough for any target name.
 std::string TempName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    return folder + ".ruvola-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-           ".tmp";
+    return FolderOf(target) + kTempPrefix + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + kTempSuffix;
+}
+
+// The process id in a temporary file name of ours, or 0 for any other name.
+pid_t TempOwner(const std::string& name) {
+    const std::string prefix = kTempPrefix;
+    const std::string suffix = kTempSuffix;
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return 0;
+    }
+    long long pid = 0;
+    size_t at = prefix.size();
+    for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at) {
+        pid = pid * 10 + (name[at] - '0');
+        if (pid > 1LL << 40) return 0;
+    }
+    if (at == prefix.size() || name[at] != '-') return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of ours in `folder` that were left by a writer
+// that is gone: a file of the user's, named by a process that no longer
+// exists and not locked by any writer. A writer on another machine sharing
+// the folder holds its lock, and a process id in use again keeps its file.
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t owner = TempOwner(name);
+        if (owner <= 0 || owner == self) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path) : target_(ResolveTarget(path)) {
-    // O_EXCL: never write through a name someone else made. Retry a few
-    // names in case a stale temporary file of an earlier run is in the way.
-    for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
-        temp_ = TempName(target_);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        error_ = std::strerror(errno);
-        temp_.clear();
-    } else {
-        struct stat old {};
-        if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            ::fchmod(fd_, old.st_mode & 07777);
+AtomicFile::AtomicFile(std::string path) {
+    target_ = ResolveTarget(path, error_);
+    if (!target_.empty()) {
+        RemoveStaleTemporaryFiles(FolderOf(target_));
+        // A stop signal waits until the new file is on the list of files
+        // removed on one (temporary_files.h), so none slips in between.
+        sigset_t stops, old;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGTERM);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGHUP);
+        ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+        // O_EXCL: never write through a name someone else made. Retry a few
+        // names in case another temporary file is in the way.
+        for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+            temp_ = TempName(target_);
+            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST) break;
         }
+        if (fd_ < 0) {
+            error_ = std::strerror(errno);
+            temp_.clear();
+        } else {
+            // The lock tells a later writer that this file is still being
+            // written, wherever its process runs.
+            ::flock(fd_, LOCK_EX | LOCK_NB);
+            tempSlot_ = RegisterTemporaryFile(temp_);
+            struct stat existing {};
+            if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+                ::fchmod(fd_, existing.st_mode & 07777);
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    } else {
+        target_ = path;
     }
     buffer_ = std::make_unique<FdBuffer>(fd_);
     stream_ = std::make_unique<std::ostream>(buffer_.get());
@@ -146,10 +241,12 @@ void AtomicFile::Discard() {
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+    UnregisterTemporaryFile(tempSlot_);
+    tempSlot_ = -1;
 }
 
-bool AtomicFile::Commit() {
-    if (committed_) return true;
+bool AtomicFile::Prepare() {
+    if (prepared_ || committed_) return true;
     if (fd_ < 0) {
         if (error_.empty()) error_ = "the file is not open";
         return false;
@@ -168,13 +265,26 @@ bool AtomicFile::Commit() {
         fd_ = -1;
         if (::close(fd) != 0) failure = errno;
     }
-    if (failure == 0 && std::rename(temp_.c_str(), target_.c_str()) != 0) failure = errno;
     if (failure != 0) {
         error_ = std::strerror(failure);
         Discard();
         return false;
     }
+    prepared_ = true;
+    return true;
+}
+
+bool AtomicFile::Commit() {
+    if (committed_) return true;
+    if (!Prepare()) return false;
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        error_ = std::strerror(errno);
+        Discard();
+        return false;
+    }
     temp_.clear();
+    UnregisterTemporaryFile(tempSlot_);
+    tempSlot_ = -1;
     committed_ = true;
     return true;
 }

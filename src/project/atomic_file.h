@@ -11,8 +11,17 @@
 // A save can therefore never leave a half-written project file behind.
 //
 // A target that is a symbolic link is resolved first, so the link stays and
-// the file it points at is replaced. A new file gets the usual permissions
-// (0666 less the umask); a replaced file keeps its mode.
+// the file it points at is replaced, but only a link that belongs to the user
+// running the program: in a shared folder another user could otherwise plant
+// "X.dso" as a link to any file of the user's and have it overwritten. Such a
+// link is refused (IsOpen() false, Error() says why). A new file gets the
+// usual permissions (0666 less the umask); a replaced file keeps its mode.
+//
+// The temporary file is named ".ruvola-save-PID-N.tmp" and held under a lock
+// while it is written. It is removed when the writer is stopped by SIGTERM,
+// SIGINT or SIGHUP (see common/stop_signals.h), and a later AtomicFile in the
+// same folder removes such files of the user's whose process has gone (killed
+// outright, or by a crash).
 
 namespace ruvola {
 
@@ -26,15 +35,22 @@ class AtomicFile {
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0 || prepared_; }
     // Where the text goes. Writing to a file that is not open fails the
     // stream, and Commit() then fails.
     std::ostream& Stream() { return *stream_; }
 
-    // Flushes, syncs and renames the temporary file over the target. True on
-    // success; false when the file was not open, a write failed (a full disk,
-    // a size limit) or the rename failed. On false the target is as it was
-    // and Error() tells why.
+    // Flushes, syncs and closes the temporary file, so that only the rename
+    // is left: files that must change together (a project file and its unit
+    // response file) are all prepared before any of them is renamed. True on
+    // success; on false (the file was not open, a write failed: a full disk, a
+    // size limit) the temporary file is gone and Error() tells why.
+    bool Prepare();
+
+    // Prepares (unless done) and renames the temporary file over the target.
+    // True on success; false when the file was not open, a write failed or
+    // the rename failed. On false the target is as it was and Error() tells
+    // why.
     bool Commit();
 
     // The system's reason for the last failure ("No such file or directory").
@@ -49,6 +65,8 @@ class AtomicFile {
     std::string target_;
     std::string temp_;
     int fd_ = -1;
+    int tempSlot_ = -1;  // its place among the files removed on a stop signal
+    bool prepared_ = false;
     bool committed_ = false;
     std::string error_;
     std::unique_ptr<FdBuffer> buffer_;

@@ -13,9 +13,13 @@
 
 namespace ruvola {
 
-// The longest key text and the longest text value (characters).
+// The longest key text (characters).
 inline constexpr int kMaxKeyText = 9999;
-inline constexpr int kMaxTextValue = 9999;
+// The longest text value (a site name, a label): a line of a gigabyte. Names
+// have no length limit on the way in (typed, imported), and whatever the
+// writer writes must read back; a value cannot be longer than the file that
+// holds it, which the reader has in memory already.
+inline constexpr int kMaxTextValue = 1 << 30;
 
 // Thrown by ReadKeyedInt and ReadKeyedLine.
 class ParseInputException : public std::exception {

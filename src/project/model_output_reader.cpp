@@ -89,7 +89,8 @@ class Words {
     std::string_view rest_;
 };
 
-void ReadScheduleRows(Site& site, std::istream& in, std::size_t n) {
+// Rows read, for telling a file that ends early from a whole one.
+void ReadScheduleRows(Site& site, std::istream& in, std::size_t n, std::size_t& read) {
     std::vector<double> pumped;
     pumped.reserve(n);
     std::string line;
@@ -105,12 +106,13 @@ void ReadScheduleRows(Site& site, std::istream& in, std::size_t n) {
             *field = value;
         }
         pumped.push_back(step.volumePumped);
+        ++read;
     }
     // Positions past the series' values are dropped.
     WriteItemValues(site.output, OutputDataTD::kVolumePumped, pumped);
 }
 
-void ReadDepletionRows(Site& site, std::istream& in, std::size_t d) {
+void ReadDepletionRows(Site& site, std::istream& in, std::size_t d, std::size_t& read) {
     std::vector<double> depleted;
     depleted.reserve(d);
     bool reported = false;
@@ -134,26 +136,29 @@ void ReadDepletionRows(Site& site, std::istream& in, std::size_t d) {
             reported = true;
         }
         depleted.push_back(row.volumeThisStep);
+        ++read;
     }
     WriteItemValues(site.output, OutputDataTD::kDepletionVolume, depleted);
 }
 
 }  // namespace
 
-void ReadSiteOutput(Site& site, std::istream& in, int count) {
+bool ReadSiteOutput(Site& site, std::istream& in, int count) {
     const long long stored = site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ);
     long long n = site.cycleCount > 0 ? stored * site.cycleCount : 0;
     long long d = 0;
+    long long steps = 0;  // depletion rows the model run writes for the site
     if (count > 0) {
-        n = d = count;
+        n = d = steps = count;
     } else {
-        d = StepCount(site).stepCount;
+        d = steps = StepCount(site).stepCount;
         if (d <= 0) d = 1;
     }
+    if (site.printoutInterval < 1) steps = 0;
     site.schedule.resize(static_cast<std::size_t>(n));
 
     std::string header;
-    if (!SkipPast(in, kScheduleHeading) || !ReadLine(in, header)) return;
+    if (!SkipPast(in, kScheduleHeading) || !ReadLine(in, header)) return false;
     const std::size_t open = header.rfind('(');
     const std::size_t close = header.rfind(')');
     if (open != std::string::npos && close != std::string::npos && open < close)
@@ -161,11 +166,21 @@ void ReadSiteOutput(Site& site, std::istream& in, int count) {
 
     if (site.output.TotalValueCount(OutputDataTD::kVolumePumped) == 0)
         site.output.SetSingleYearLength(static_cast<int>(d));
-    ReadScheduleRows(site, in, static_cast<std::size_t>(n));
+    std::size_t read = 0;
+    ReadScheduleRows(site, in, static_cast<std::size_t>(n), read);
+    // Rows missing before the next heading are a file written that way; rows
+    // missing at the end of the file are a file cut short.
+    if (read < static_cast<std::size_t>(n) && !RowFollows(in) && in.eof()) return false;
 
-    if (!SkipPast(in, kDepletionHeading) || !ReadLine(in, header)) return;
+    if (!SkipPast(in, kDepletionHeading) || !ReadLine(in, header)) return false;
     site.depletion.resize(static_cast<std::size_t>(d));
-    ReadDepletionRows(site, in, static_cast<std::size_t>(d));
+    read = 0;
+    ReadDepletionRows(site, in, static_cast<std::size_t>(d), read);
+    return read >= static_cast<std::size_t>(steps) || !in.eof();
+}
+
+std::string IncompleteOutputMessage(const std::string& path) {
+    return "The model output file " + path + " is incomplete; run the model again.";
 }
 
 std::string ReadModelOutput(Project& project, const std::string& path) {
@@ -181,6 +196,8 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
     const bool modified = project.displayMode == DisplayMode::Modified;
     int count = -1;
     bool counted = false;
+    bool blocks = true;  // every shown site's block was there in full
+    bool shown = false;
     for (Site& site : project.sites) {
         if (modified) {
             site.output.Forecast(YearType::Calendar, project.runStartYear, project.runEndYear);
@@ -190,14 +207,26 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
         } else {
             site.output.SetYears(0, site.output.FirstYear());
         }
-        if (project.customOutputs.IsShownInOutput(site)) ReadSiteOutput(site, in, count);
+        if (project.customOutputs.IsShownInOutput(site)) {
+            shown = true;
+            if (!ReadSiteOutput(site, in, count)) blocks = false;
+        }
     }
 
     in.clear();
     std::string word;
-    if (in >> word) Ui().ShowMessage("Warning: output contains extra data.");
+    const bool extra = blocks && static_cast<bool>(in >> word);
+    if (extra) Ui().ShowMessage("Warning: output contains extra data.");
+    // Every block the writer writes ends with a line end: a last block that
+    // ends the file without one was cut in the middle of a row.
+    const std::string_view all = text.Text();
+    const bool whole = blocks && (!shown || extra || all.empty() || all.back() == '\n');
     if (modified) SummarizeRun(project);
-    return {};
+    project.outputIncomplete = !whole;
+    if (whole) return {};
+    const std::string message = IncompleteOutputMessage(file);
+    Ui().ShowMessage(message);
+    return message;
 }
 
 }  // namespace ruvola

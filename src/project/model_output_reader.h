@@ -25,7 +25,16 @@ namespace ruvola {
 // one depletion row per step. Text left after the last block shows "Warning:
 // output contains extra data." (the results read stay). A Modified project's
 // totals are then rebuilt (SummarizeRun).
+//
+// A file that ends before its last block does (a run stopped while writing,
+// a copy cut short, a row cut in half) shows and returns "The model output
+// file PATH is incomplete; run the model again." and sets the project's
+// `outputIncomplete` (cleared by every other read): what was read stays, but
+// callers must not take it for the run's results.
 std::string ReadModelOutput(Project& project, const std::string& path);
+
+// The message above, for the file at `path`.
+std::string IncompleteOutputMessage(const std::string& path);
 
 // Reads one site's block from `in`. `count` is the number of rows of both
 // sections (the run window's steps) in a Modified project, or -1 in an
@@ -39,7 +48,8 @@ std::string ReadModelOutput(Project& project, const std::string& path);
 // its values, and the first such row of the block shows "SITE generated an
 // error in output.". A section that ends early (the next heading or the end
 // of the file) leaves its remaining rows as they were; surplus rows before
-// the next heading are skipped.
-void ReadSiteOutput(Site& site, std::istream& in, int count);
+// the next heading are skipped. Returns false when the file ended before the
+// block did (a heading missing, or rows missing at the end of the file).
+bool ReadSiteOutput(Site& site, std::istream& in, int count);
 
 }  // namespace ruvola

@@ -54,7 +54,10 @@ struct Project {
     TimeUnits timeUnits = TimeUnits::NotSet;
     YearType viewYearMode = YearType::Calendar;
     DisplayMode displayMode = DisplayMode::Original;
-    SummaryOutputDataTD summary;                             // totals of the last run
+    SummaryOutputDataTD summary;  // totals of the last run
+    // The model output file read last ended before its last block did (a run
+    // stopped while writing it, a copy cut short): the results are not whole.
+    bool outputIncomplete = false;
     std::vector<SummaryCustomOutputDataTD> customSummaries;  // one per output column
     bool useAverageDaysPerMonth = false;  // run in monthly steps instead of daily ones
     bool urfUsesMonthlyValues = false;    // stored and carried only

@@ -196,22 +196,33 @@ void WriteProjectText(const Project& project, std::ostream& out) {
 }
 
 std::string WriteProject(Project& project, const std::string& path) {
+    // The project file and its unit response file belong together: both are
+    // written in full, and flushed to the disk, before either replaces its
+    // old file, so a failed write (a full disk) leaves the old pair as it
+    // was. The project file is renamed last, so that its new version never
+    // stands beside an older unit response file for more than the moment
+    // between two renames.
+    auto fail = [](const std::string& message) {
+        std::cerr << message;
+        return message;
+    };
     AtomicFile file(path);
     if (!file.IsOpen()) {
-        const std::string message = "Unable to open output save file " + path + "\n";
-        std::cerr << message;
-        return message;
+        return fail("Unable to open output save file " + path + " (" + file.Error() + ")\n");
     }
+    const std::string urfPath = UrfFilePath(path);
+    AtomicFile urf(urfPath);
+    if (!urf.IsOpen()) return fail(UrfOpenMessage(urfPath, urf.Error()));
     WriteProjectText(project, file.Stream());
+    WriteUrfText(project, urf.Stream());
+    if (!file.Prepare()) {
+        return fail("Unable to write output save file " + path + " (" + file.Error() + ")\n");
+    }
+    if (!urf.Prepare() || !urf.Commit()) return fail(UrfWriteMessage(urfPath, urf.Error()));
     if (!file.Commit()) {
-        const std::string message =
-            "Unable to write output save file " + path + " (" + file.Error() + ")\n";
-        std::cerr << message;
-        return message;
+        return fail("Unable to write output save file " + path + " (" + file.Error() + ")\n");
     }
     project.name = ProjectNameFromPath(path);
-    std::string urfMessage;
-    if (!WriteUrfFile(project, path, &urfMessage)) return urfMessage;
     return {};
 }
 

@@ -18,13 +18,15 @@ namespace ruvola {
 // The file's text: the header, one block per site and the output columns.
 void WriteProjectText(const Project& project, std::ostream& out);
 
-// Saves the project to `path` and its URF file beside it, each replaced
-// whole or not at all. Returns the empty text on success, otherwise the
-// message to show (also written to the standard error stream): "Unable to
-// open output save file <path>" when the file cannot be created, "Unable to
-// write output save file <path> (<reason>)" when writing it failed (the old
-// file is then untouched), or the URF file's message. Sets `name` from the
-// path once the project file is saved.
+// Saves the project to `path` and its URF file beside it. Both are written
+// and flushed in full before either replaces its old file, so a failure
+// leaves the old pair as it was. Returns the empty text on success,
+// otherwise the message to show (also written to the standard error stream):
+// "Unable to open output save file <path> (<reason>)" when the file cannot
+// be created, "Unable to write output save file <path> (<reason>)" when
+// writing it failed, or the URF file's message ("Unable to open URF file
+// ..." or "Unable to write URF file ...", with the reason). Sets `name` from
+// the path once the project file is saved.
 std::string WriteProject(Project& project, const std::string& path);
 
 }  // namespace ruvola

@@ -45,19 +45,33 @@ std::string UrfFilePath(const std::string& projectPath) {
     return path;
 }
 
+void WriteUrfText(const Project& project, std::ostream& out) {
+    for (const Site& site : project.sites) {
+        out << site.name << '\n';
+        WriteList(out, site.monthlyUrf);
+        WriteList(out, site.dailyUrf);
+    }
+}
+
+std::string UrfOpenMessage(const std::string& path, const std::string& reason) {
+    return "Unable to open URF file " + path + " (" + reason + ")\n";
+}
+
+std::string UrfWriteMessage(const std::string& path, const std::string& reason) {
+    return "Unable to write URF file " + path + " (" + reason + ")\n";
+}
+
 bool WriteUrfFile(const Project& project, const std::string& projectPath, std::string* message) {
     const std::string path = UrfFilePath(projectPath);
     AtomicFile file(path);
-    if (file.IsOpen()) {
-        std::ostream& out = file.Stream();
-        for (const Site& site : project.sites) {
-            out << site.name << '\n';
-            WriteList(out, site.monthlyUrf);
-            WriteList(out, site.dailyUrf);
-        }
+    std::string text;
+    if (!file.IsOpen()) {
+        text = UrfOpenMessage(path, file.Error());
+    } else {
+        WriteUrfText(project, file.Stream());
         if (file.Commit()) return true;
+        text = UrfWriteMessage(path, file.Error());
     }
-    const std::string text = OpenFailure(path);
     std::cerr << text;
     if (message) *message = text;
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,19 @@ namespace ruvola {
 std::string UrfFilePath(const std::string& projectPath);
 
 // Writes the URF file for all sites (replacing it whole or not at all). On
-// failure writes "Unable to open URF file <path>" and a line end to the
-// standard error stream, puts the same text into `message` when given, and
-// returns false.
+// failure writes "Unable to open URF file <path> (reason)" when it cannot be
+// created, or "Unable to write URF file <path> (reason)" when writing or
+// replacing it failed (a full disk), and a line end, to the standard error
+// stream, puts the same text into `message` when given, and returns false.
 bool WriteUrfFile(const Project& project, const std::string& projectPath,
                   std::string* message = nullptr);
+
+// The URF file's text for all sites.
+void WriteUrfText(const Project& project, std::ostream& out);
+
+// The messages above, without writing them anywhere.
+std::string UrfOpenMessage(const std::string& path, const std::string& reason);
+std::string UrfWriteMessage(const std::string& path, const std::string& reason);
 
 // Reads the URF file into the sites, with the project file's format version.
 // For a file older than 2.8, `headerUnits` (the project file's own "time

@@ -1,15 +1,17 @@
 // run_telmora: runs the depletion model on a project file and writes the
 // model output file beside it.
 //
-//   run_telmora [--direct] [--threads N] NAME.dsi
+//   run_telmora [--direct] [--threads N] [--] NAME.dsi
 //                                      run the model, write NAME.dso
-//   run_telmora --summary NAME.dsi     read NAME.dsi and NAME.dso back and
+//   run_telmora --summary [--] NAME.dsi
+//                                      read NAME.dsi and NAME.dso back and
 //                                      print the net impact per year
 //
 // Progress lines go to standard output. Every failure prints a line with
 // "Error" in it and ends with a non-zero exit code; a successful run prints
 // none of the words the app takes for failure (see runner_console.h) and
-// exits with 0. The old NAME.dso is replaced only by a complete new one.
+// exits with 0. The old NAME.dso is replaced only by a complete new one; a
+// run stopped by SIGTERM, SIGINT or SIGHUP removes its partial file.
 
 #include <charconv>
 #include <cstddef>
@@ -19,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "common/stop_signals.h"
 #include "common/user_interface.h"
 #include "engine/run_model.h"
 #include "engine/superposition.h"
+#include "project/model_output_reader.h"
 #include "project/project.h"
 #include "project/project_file_reader.h"
 #include "runner/run_summary.h"
@@ -39,12 +43,13 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
 const char* const kUsageText =
-    "Usage: run_telmora [--direct] [--threads N] NAME.dsi\n"
-    "       run_telmora --summary NAME.dsi\n"
+    "Usage: run_telmora [--direct] [--threads N] [--] NAME.dsi\n"
+    "       run_telmora --summary [--] NAME.dsi\n"
     "Runs the depletion model on the project file NAME.dsi and writes NAME.dso beside it.\n"
     "  --direct     compute with the direct superposition (the reference path)\n"
     "  --threads N  compute N sites at once (default: one per processor)\n"
-    "  --summary    print the net impact on the stream per year from NAME.dso\n";
+    "  --summary    print the net impact on the stream per year from NAME.dso\n"
+    "  --           ends the options: a NAME.dsi that begins with \"-\" follows it\n";
 
 struct Arguments {
     bool direct = false;
@@ -86,10 +91,10 @@ std::string ReadProjectFile(Project& project, const std::string& path, bool with
 }
 
 int Fail(const std::string& message, const RunnerConsole& console) {
-    // The reader shows some messages and also returns them: print them once.
-    const bool alreadyShown =
-        TrimEnd(message) == console.LastMessage() && ContainsFailureWord(message);
-    if (!alreadyShown) std::cout << ErrorLine(message) << '\n';
+    // The reader shows some messages and also returns them: print them once,
+    // on a line that begins with "Error" as the app and scripts expect.
+    const std::string line = ErrorLine(TrimEnd(message));
+    if (line != console.LastMessage()) std::cout << line << '\n';
     std::cout << std::flush;
     return kFailure;
 }
@@ -122,6 +127,9 @@ int Summarize(const Arguments& args, RunnerConsole& console) {
     Project project;
     const std::string message = ReadProjectFile(project, args.projectFile, true, console);
     if (!message.empty()) return Fail(message, console);
+    // Totals of a file cut short would pass for the run's.
+    if (project.outputIncomplete)
+        return Fail(IncompleteOutputMessage(project.name + ".dso"), console);
     bool hasResults = false;
     for (const Site& site : project.sites)
         hasResults = hasResults || !site.depletion.empty();
@@ -138,9 +146,18 @@ int Summarize(const Arguments& args, RunnerConsole& console) {
 
 int Main(const std::vector<std::string>& words) {
     Arguments args;
+    bool options = true;  // "--" ends the options: a file name may begin with "-"
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word == "--direct") {
+        if (!options || word.empty() || word[0] != '-') {
+            if (!args.projectFile.empty()) {
+                std::cout << "Error: more than one project file\n" << kUsageText;
+                return kUsage;
+            }
+            args.projectFile = word;
+        } else if (word == "--") {
+            options = false;
+        } else if (word == "--direct") {
             args.direct = true;
         } else if (word == "--threads") {
             if (i + 1 == words.size() || !ParseThreads(words[i + 1], args.threads)) {
@@ -154,13 +171,8 @@ int Main(const std::vector<std::string>& words) {
         } else if (word == "--help" || word == "-h") {
             std::cout << kUsageText;
             return kSuccess;
-        } else if (!word.empty() && word[0] == '-') {
-            std::cout << "Error: unknown option " << word << "\n" << kUsageText;
-            return kUsage;
-        } else if (args.projectFile.empty()) {
-            args.projectFile = word;
         } else {
-            std::cout << "Error: more than one project file\n" << kUsageText;
+            std::cout << "Error: unknown option " << word << "\n" << kUsageText;
             return kUsage;
         }
     }
@@ -192,6 +204,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
 #endif
+    ruvola::InstallStopSignalHandlers();
     std::vector<std::string> words(argv + 1, argv + argc);
     return ruvola::runner::Main(words);
 }

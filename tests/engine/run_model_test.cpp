@@ -119,7 +119,8 @@ TEST(RunModel, OutputFileThatCannotBeCreatedIsTheOnlyThingReported) {
     AddRecordSite(project, "A", PumpingType::Irrigation, 40, Rate);
     std::string progress;
     EXPECT_EQ(RunQuiet(project, &progress),
-              "Unable to open output save file /nonexistent-folder/p.dso\n");
+              "Unable to open output save file /nonexistent-folder/p.dso (No such file or "
+              "directory)\n");
     EXPECT_EQ(progress, "");
     EXPECT_TRUE(project.sites[0].depletion.empty());
 }

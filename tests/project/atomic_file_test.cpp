@@ -1,13 +1,24 @@
 #include "project/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "common/stop_signals.h"
+#include "common/temporary_files.h"
 #include "project/project_file_writer.h"
+#include "project/urf_file.h"
 #include "temp_folder.h"
 
 namespace ruvola {
@@ -136,8 +147,158 @@ TEST(AtomicFile, AFailedProjectSaveKeepsTheOldFile) {
     EXPECT_EQ(FileCount(folder), 2u);  // the project file and its URF file
 
     Project p;
-    EXPECT_EQ(WriteProject(p, folder.Path("missing/p.dsi")),
-              "Unable to open output save file " + folder.Path("missing/p.dsi") + "\n");
+    EXPECT_EQ(WriteProject(p, folder.Path("missing/p.dsi")), "Unable to open output save file " +
+                                                                 folder.Path("missing/p.dsi") +
+                                                                 " (No such file or directory)\n");
+}
+
+// Names in the folder that are temporary files of a save.
+std::vector<std::string> Temporaries(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".ruvola-save-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// A process id that was in use and is now free: a child that has ended.
+pid_t GonePid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A writer stopped by SIGTERM, SIGINT or SIGHUP while its file is half
+// written removes its temporary file, ends by that signal and leaves the
+// old file as it was.
+TEST(AtomicFile, AWriterStoppedBySignalRemovesItsTemporaryFile) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempFolder folder;
+        const std::string path = folder.Path("p.dso");
+        WriteFile(path, "old results");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Whatever the test runner ignores, the writer starts as a
+            // program does.
+            for (const int s : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(s, SIG_DFL);
+            InstallStopSignalHandlers();
+            AtomicFile file(path);
+            file.Stream() << std::string(1 << 20, 'x') << std::flush;
+            const char go = 1;
+            if (::write(ready[1], &go, 1) != 1) ::_exit(3);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::close(ready[0]);
+        EXPECT_EQ(Temporaries(folder).size(), 1u);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        EXPECT_TRUE(Temporaries(folder).empty());
+        EXPECT_EQ(ReadFile(path), "old results");
+    }
+}
+
+// Temporary files left by writers that were killed outright go with the next
+// save in their folder; those of a live process, of someone else's naming and
+// of a writer still holding its file stay.
+TEST(AtomicFile, ASaveRemovesStaleTemporaryFilesOfGoneWriters) {
+    TempFolder folder;
+    const pid_t gone = GonePid();
+    const std::string stale = ".ruvola-save-" + std::to_string(gone) + "-0.tmp";
+    const std::string live = ".ruvola-save-" + std::to_string(::getppid()) + "-0.tmp";
+    const std::string other = ".ruvola-save-notapid.tmp";
+    for (const std::string& name : {stale, live, other})
+        WriteFile(folder.Path(name), std::string(1000, 'x'));
+    // A writer elsewhere (another machine on a shared folder) holds its lock.
+    const std::string held = ".ruvola-save-" + std::to_string(GonePid()) + "-1.tmp";
+    WriteFile(folder.Path(held), "x");
+    const int lock = ::open(folder.Path(held).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    AtomicFile file(folder.Path("p.dsi"));
+    file.Stream() << "project";
+    ASSERT_TRUE(file.Commit());
+    ::close(lock);
+
+    std::vector<std::string> left = Temporaries(folder);
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {live, other, held};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+}
+
+TEST(AtomicFile, RegisteredTemporaryFilesAreRemovedOnRequest) {
+    TempFolder folder;
+    AtomicFile file(folder.Path("p.dsi"));
+    file.Stream() << "text";
+    ASSERT_EQ(Temporaries(folder).size(), 1u);
+    RemoveTemporaryFilesNow();
+    EXPECT_TRUE(Temporaries(folder).empty());
+    EXPECT_FALSE(file.Commit());  // nothing left to rename
+}
+
+// A link in a shared folder that another user made (to a file of the
+// user's) is not followed: the save is refused and the file it points at
+// keeps its text. Needs root to give the link another owner.
+TEST(AtomicFile, ALinkOfAnotherUserIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a link of another user";
+    TempFolder folder;
+    const std::string precious = folder.Path("precious.txt");
+    const std::string link = folder.Path("p.dso");
+    WriteFile(precious, "the user's own file");
+    std::filesystem::create_symlink(precious, link);
+    ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+
+    AtomicFile file(link);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_NE(file.Error().find("symbolic link that belongs to another user"), std::string::npos)
+        << file.Error();
+    file.Stream() << "model output";
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(ReadFile(precious), "the user's own file");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(Temporaries(folder).empty());
+}
+
+// The project file and its unit response file are written in full before
+// either replaces its old file: a disk that fills while the second is
+// written leaves the old pair, and the message names the real failure.
+TEST(AtomicFile, AProjectSaveReplacesBothFilesOrNeither) {
+    TempFolder folder;
+    const std::string path = folder.Path("p.dsi");
+    Project project;
+    project.AddSite("Well", "");
+    ASSERT_EQ(WriteProject(project, path), "");
+    const std::string oldProject = ReadFile(path);
+    const std::string oldUrf = ReadFile(UrfFilePath(path));
+
+    project.sites[0].name = "Renamed well";
+    project.sites[0].dailyUrf.assign(2000, 0.123456789);  // the URF file outgrows the limit
+    std::string message;
+    {
+        FileSizeLimit limit(8192);
+        message = WriteProject(project, path);
+    }
+    EXPECT_EQ(message, "Unable to write URF file " + UrfFilePath(path) + " (File too large)\n");
+    EXPECT_EQ(ReadFile(path), oldProject);
+    EXPECT_EQ(ReadFile(UrfFilePath(path)), oldUrf);
+    EXPECT_TRUE(Temporaries(folder).empty());
+
+    ASSERT_EQ(WriteProject(project, path), "");
+    EXPECT_NE(ReadFile(path).find("Renamed well"), std::string::npos);
+    EXPECT_EQ(ReadFile(UrfFilePath(path)).rfind("Renamed well\n", 0), 0u);
 }
 
 }  // namespace

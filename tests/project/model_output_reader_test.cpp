@@ -123,6 +123,48 @@ TEST(ReadModelOutput, ReadsBackWhatTheRunWroteAndSkipsTheHiddenSite) {
     EXPECT_NEAR(impact, -depleted, 1e-4);
 }
 
+// A file cut short anywhere (a run stopped while writing, a copy cut in
+// half) is reported and marks the results as not whole; the whole file is
+// not, and clears the mark.
+TEST(ReadModelOutput, AFileCutShortIsReportedAsIncomplete) {
+    TempFolder folder;
+    Project project = test::ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2001);
+    auto rate = [](int i) { return 50.0 + 25.0 * (i % 12); };
+    test::AddRecordSite(project, "North Well", PumpingType::Irrigation, 30, rate);
+    test::AddRecordSite(project, "Pond", PumpingType::Recharge, 120, rate);
+    const Project before = project;
+    std::ostringstream progress;
+    RunModelOptions options;
+    options.progress = &progress;
+    ASSERT_EQ(RunModel(project, options), "");
+    const std::string whole = test::ReadFile(folder.Path("p.dso"));
+    const std::string incomplete =
+        "The model output file " + folder.Path("p.dso") + " is incomplete; run the model again.";
+
+    const std::size_t secondBlock = whole.find("Pumping Schedule", 10);
+    const std::size_t lastRows = whole.rfind("Stream Depletion");
+    for (const std::size_t cut : {whole.size() / 2, whole.size() - 1, secondBlock, lastRows,
+                                  whole.rfind('\n', whole.size() - 2) + 1, std::size_t{1}}) {
+        SCOPED_TRACE(cut);
+        test::WriteFile(folder.Path("p.dso"), whole.substr(0, cut));
+        Project read = before;
+        RecordingUi ui;
+        ScopedUserInterface scope(ui);
+        EXPECT_EQ(ReadModelOutput(read, folder.Path("p.dsi")), incomplete);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{incomplete});
+        EXPECT_TRUE(read.outputIncomplete);
+    }
+
+    test::WriteFile(folder.Path("p.dso"), whole);
+    Project read = before;
+    read.outputIncomplete = true;
+    RecordingUi ui;
+    ScopedUserInterface scope(ui);
+    EXPECT_EQ(ReadModelOutput(read, folder.Path("p.dsi")), "");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(read.outputIncomplete);
+}
+
 TEST(ReadModelOutput, MissingFileChangesNothing) {
     TempFolder folder;
     Project project = OriginalProject({TwoDaySite("A", 1)});

@@ -228,6 +228,35 @@ TEST(ProjectFile, Version29WrittenAndReadBackIsTheSameProject) {
     EXPECT_EQ(ReadFile(again), text);
 }
 
+// Whatever the writer writes, the reader reads: names and labels of any
+// length (an import takes them as they come) save and open again, with
+// their unit response lists, which follow the site name line.
+TEST(ProjectFile, LongNamesAndLabelsReadBackWhole) {
+    for (const std::size_t length : {9999u, 10000u, 100000u}) {
+        SCOPED_TRACE(length);
+        TempFolder folder;
+        const std::string path = folder.Path("long.dsi");
+        Project written = SampleProject();
+        written.synthLabel = std::string(length, 'L');
+        written.sites[0].name = std::string(length, 'n');
+        written.sites[0].description = std::string(length, 'd');
+        written.sites[0].monthlyUrf = {0.25, 0.75};
+        ASSERT_EQ(WriteProject(written, path), "");
+
+        RecordingUi ui;
+        ScopedUserInterface scope(ui);
+        Project read;
+        ASSERT_EQ(ReadProject(read, path, true, false, false), "");
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(read.synthLabel, written.synthLabel);
+        ASSERT_EQ(read.sites.size(), written.sites.size());
+        EXPECT_EQ(read.sites[0].name, written.sites[0].name);
+        EXPECT_EQ(read.sites[0].description, written.sites[0].description);
+        EXPECT_EQ(read.sites[0].monthlyUrf, written.sites[0].monthlyUrf);
+        EXPECT_EQ(read.sites.back().name, written.sites.back().name);
+    }
+}
+
 TEST(ProjectFile, Version11CrLfOriginalProjectGetsTheDefaults) {
     WellUnitsGuard guard;
     Project p;

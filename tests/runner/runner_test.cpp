@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -189,14 +192,14 @@ TEST(RunTelmora, OneThreadAndAllProcessorsWriteTheSameFileAndLines) {
 // A small monthly project written to `folder`/p.dsi with one well whose
 // name and distances the case chooses.
 void WriteProjectFile(const ScratchFolder& folder, const std::string& siteName,
-                      double toStream = 500, double toBoundary = 400) {
+                      double toStream = 500, double toBoundary = 400, double specificYield = 0.2) {
     Project project = test::ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2001);
     project.useAverageDaysPerMonth = true;
     Site& site =
         test::AddRecordSite(project, siteName, PumpingType::Irrigation, 0, [](int) { return 300; });
     site.boundaryCondition = BoundaryCondition::AlluvialAquifer;
     site.transmissivity = 50000;
-    site.specificYield = 0.2;
+    site.specificYield = specificYield;
     site.distanceToStream = toStream;
     site.distanceToParallelBoundary = toBoundary;
     ASSERT_EQ(WriteProject(project, folder.Path("p.dsi")), "");
@@ -226,13 +229,40 @@ TEST(RunTelmora, FailuresSayErrorExitNonZeroAndKeepTheOldOutput) {
              fs::create_directory(f.Path("p.dso"));  // a folder in the way
          },
          "\"p.dsi\"", "Error: Unable to write output save file p.dso"},
+        {"unreadable site block",
+         [](const ScratchFolder& f) {
+             WriteProjectFile(f, "Creek Well", 400, 4000);
+             std::string text = FileText(f.Path("p.dsi"));
+             text.replace(text.find("well pumping recs (daily"), 12, "well pumpxng");
+             WriteText(f.Path("p.dsi"), text);
+         },
+         "\"p.dsi\"", "\nError: Parse error looking for 'well pumping recs (daily/monthly)="},
+        {"image series that does not end",
+         [](const ScratchFolder& f) { WriteProjectFile(f, "Creek Well", 300, 400, 1e-12); },
+         "\"p.dsi\"",
+         "\nError in Creek Well: the image wells of the alluvial aquifer do not converge"},
         {"not a project file", [](const ScratchFolder& f) { WriteText(f.Path("p.dso"), "x"); },
          "p.dso", "Error: the project file must end in .dsi"},
         {"no project file named", [](const ScratchFolder&) {}, "", "Error: no project file named"},
         {"bad thread count", [](const ScratchFolder&) {}, "--threads 0 p.dsi",
          "Error: --threads needs a number from 1 to 256"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (::geteuid() == 0) {  // only root can give the link another owner
+        all.push_back(
+            {"output file planted as another user's link",
+             [](const ScratchFolder& f) {
+                 WriteProjectFile(f, "Creek Well", 400, 4000);
+                 fs::remove(f.Path("p.dso"));
+                 WriteText(f.Path("mine.txt"), "old output\n");
+                 fs::create_symlink(f.Path("mine.txt"), f.Path("p.dso"));
+                 EXPECT_EQ(::lchown(f.Path("p.dso").c_str(), 4321, 4321), 0);
+             },
+             "\"p.dsi\"",
+             "Error: Unable to open output save file p.dso (p.dso is a symbolic link that "
+             "belongs to another user"});
+    }
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
         WriteText(folder.Path("p.dso"), "old output\n");
@@ -250,6 +280,96 @@ TEST(RunTelmora, FailuresSayErrorExitNonZeroAndKeepTheOldOutput) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path("")))
             EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
     }
+}
+
+// A project file whose name begins with "-" is no option after "--", nor
+// as "./-name.dsi" (as the app passes it).
+TEST(RunTelmora, AProjectNameBeginningWithADashRunsAfterDoubleDash) {
+    ScratchFolder folder;
+    WriteProjectFile(folder, "Creek Well", 400, 4000);
+    fs::rename(folder.Path("p.dsi"), folder.Path("-p.dsi"));
+    fs::rename(folder.Path("p.dsu"), folder.Path("-p.dsu"));
+    const Outcome option = RunTelmora(folder.Path(""), "-p.dsi");
+    EXPECT_EQ(option.exitCode, 2);
+    EXPECT_NE(option.output.find("Error: unknown option -p.dsi"), std::string::npos);
+    for (const char* arguments : {"-- -p.dsi", "--threads 1 -- -p.dsi", "./-p.dsi"}) {
+        SCOPED_TRACE(arguments);
+        fs::remove(folder.Path("-p.dso"));
+        const Outcome outcome = RunTelmora(folder.Path(""), arguments);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        EXPECT_TRUE(fs::is_regular_file(folder.Path("-p.dso")));
+    }
+    const Outcome summary = RunTelmora(folder.Path(""), "--summary -- -p.dsi");
+    EXPECT_EQ(summary.exitCode, 0) << summary.output;
+}
+
+// The summary of an output file cut short says so and fails, rather than
+// printing totals of half a run.
+TEST(RunTelmora, SummaryOfAnOutputFileCutShortFails) {
+    ScratchFolder folder;
+    WriteProjectFile(folder, "Creek Well", 400, 4000);
+    ASSERT_EQ(RunTelmora(folder.Path(""), "p.dsi").exitCode, 0);
+    const std::string whole = FileText(folder.Path("p.dso"));
+    WriteText(folder.Path("p.dso"), whole.substr(0, whole.size() / 2));
+    const Outcome summary = RunTelmora(folder.Path(""), "--summary p.dsi");
+    EXPECT_EQ(summary.exitCode, 1);
+    EXPECT_NE(summary.output.find(
+                  "Error: The model output file p.dso is incomplete; run the model again."),
+              std::string::npos)
+        << summary.output;
+    EXPECT_EQ(summary.output.find("Total"), std::string::npos);
+}
+
+// Names in the folder that are temporary files of a save.
+std::vector<std::string> Temporaries(const ScratchFolder& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path(""))) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".ruvola-save-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// A runner stopped while it writes its output (the app's Cancel sends
+// SIGTERM) removes its temporary file and leaves the old output as it was;
+// one killed outright leaves it, and the next run removes it.
+TEST(RunTelmora, AStoppedRunLeavesNoPartialFile) {
+    ScratchFolder folder;
+    CopyExample("daily_wells", folder);
+    WriteText(folder.Path("daily_wells.dso"), "old output\n");
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::chdir(folder.Path("").c_str()) != 0) ::_exit(127);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            std::signal(SIGTERM, SIG_DFL);
+            ::execl(RUN_TELMORA_PATH, RUN_TELMORA_PATH, "--threads", "1", "daily_wells.dsi",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Held still as soon as its temporary file is there, then stopped.
+        bool seen = false;
+        for (int i = 0; i < 20000 && !seen; ++i) {
+            seen = !Temporaries(folder).empty();
+            if (!seen) ::usleep(500);
+        }
+        ::kill(child, SIGSTOP);
+        ASSERT_TRUE(seen);
+        ::kill(child, signal);
+        ::kill(child, SIGCONT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        EXPECT_EQ(Temporaries(folder).size(), signal == SIGKILL ? 1u : 0u);
+        EXPECT_EQ(FileText(folder.Path("daily_wells.dso")), "old output\n");
+    }
+    const Outcome next = RunTelmora(folder.Path(""), "daily_wells.dsi");
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_TRUE(Temporaries(folder).empty());
 }
 
 TEST(RunTelmora, SiteNameWithAFailureWordDoesNotFailAGoodRun) {

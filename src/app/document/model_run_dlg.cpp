@@ -1,5 +1,7 @@
 #include "document/model_run_dlg.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -36,6 +38,27 @@ const QRect kProgressRect(11, 32, 505, 18);
 const QRect kOutputRect(11, 58, 505, 185);
 const QRect kOkRect(346, 253, 80, 26);
 const QRect kCancelRect(436, 253, 80, 26);
+
+// What tells one version of a file from another: its identity, size and
+// time of change (empty when there is no file). The runner replaces the
+// output file by renaming a new one over it, which changes the identity
+// even within the same second.
+QByteArray OutputStamp(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ':' +
+           QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':' +
+           QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
+}
+
+// The runner's argument for a project file in its working folder: a name
+// that begins with "-" goes as "./-name.dsi", which no program takes for an
+// option.
+QString RunnerArgument(const QString& fileName) {
+    return fileName.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + fileName : fileName;
+}
 
 // The runner's piece of output without its trailing blanks and line ends.
 QString TrimEnd(QString text) {
@@ -141,12 +164,15 @@ bool ModelRunDlg::Begin() {
     }
     workingFolder_ = QDir::currentPath();
 
-    // An output file left from an earlier run must not pass for this run's.
-    QFile::remove(QDir(workingFolder_).filePath(baseName_ + QStringLiteral(".dso")));
+    // The results of the last run stay until the runner has written new ones
+    // (it replaces the file only with a complete one): a cancelled or failed
+    // run loses nothing. The project file was just saved, so they count as
+    // stale until then, and only a file this run replaced is read back.
+    outputBefore_ = OutputStamp(OutputPath());
 
     runner_ = std::make_unique<RunnerProcess>();
-    runner_->Start(RunnerProgram(doc->ProgramFolder()), {baseName_ + QStringLiteral(".dsi")},
-                   workingFolder_);
+    runner_->Start(RunnerProgram(doc->ProgramFolder()),
+                   {RunnerArgument(baseName_ + QStringLiteral(".dsi"))}, workingFolder_);
     state_ = RunState::Running;
 
     runLog_.clear();
@@ -207,11 +233,15 @@ void ModelRunDlg::OnRunEnded() {
         return;
     }
     if (CQuorrelDoc* doc = doc_) {
-        // A missing or unreadable output file reads as nothing: the output
-        // page then shows the results the project already held.
-        const std::string message = doc->ReadModelOutputFile(
-            QDir(workingFolder_).filePath(baseName_ + QStringLiteral(".dso")));
-        if (!message.empty()) ruvola::Ui().ShowMessage(message);
+        // A runner that left the old output file as it was (it never started,
+        // or ended without writing) leaves the project with the results it
+        // held: that file is not this run's. A missing file reads as nothing.
+        const QString output = OutputPath();
+        const QByteArray stamp = OutputStamp(output);
+        if (stamp.isEmpty() || stamp != outputBefore_) {
+            const std::string message = doc->ReadModelOutputFile(output);
+            if (!message.empty()) ruvola::Ui().ShowMessage(message);
+        }
         // Undoing an edit made before the run would bring back results that
         // are no longer the project's.
         doc->ClearUndo();
@@ -224,6 +254,10 @@ void ModelRunDlg::OnRunEnded() {
     }
     activateWindow();
     ok_->setFocus();
+}
+
+QString ModelRunDlg::OutputPath() const {
+    return QDir(workingFolder_).filePath(baseName_ + QStringLiteral(".dso"));
 }
 
 void ModelRunDlg::accept() {

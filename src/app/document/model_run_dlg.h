@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -79,6 +80,10 @@ class ModelRunDlg : public QDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The output file of the run: the project's name with ".dso" in the
+    // working folder.
+    QString OutputPath() const;
+
     void OnTick();
     void OnRunEnded();
     void ReleaseRunner(bool terminate);
@@ -96,6 +101,10 @@ class ModelRunDlg : public QDialog {
     // extension: the model output file is read back from there.
     QString workingFolder_;
     QString baseName_;
+    // The output file as it was before the run (see OutputStamp): the runner
+    // replaces it only with a complete new one, and only a replaced file is
+    // this run's.
+    QByteArray outputBefore_;
 
     QLabel* label_ = nullptr;
     QProgressBar* progress_ = nullptr;

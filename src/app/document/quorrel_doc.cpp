@@ -255,6 +255,8 @@ bool CQuorrelDoc::WriteDisplaySettings() const {
 
 bool CQuorrelDoc::IsOutputStale() const {
     if (IsModified()) return true;
+    // Results from an output file cut short are not the run's.
+    if (project_.outputIncomplete) return true;
     if (pathName_.size() < 3) return true;
     const QDateTime input = LastWriteTime(pathName_);
     const QDateTime output = LastWriteTime(WithLastThree(pathName_, QStringLiteral("dso")));

@@ -50,7 +50,11 @@ bool RunnerProcess::ReadAvailable(QByteArray& text) {
 }
 
 void RunnerProcess::Terminate() {
-    if (process_.state() != QProcess::NotRunning) process_.kill();
+    if (process_.state() == QProcess::NotRunning) return;
+    // Asked first: the runner removes its partial output file and ends. One
+    // that does not end in time is killed.
+    process_.terminate();
+    if (!process_.waitForFinished(kStopGraceMs)) process_.kill();
 }
 
 void RunnerProcess::WaitAndClose() {

@@ -35,8 +35,11 @@ class RunnerProcess {
     // holds the last of its output.
     bool ReadAvailable(QByteArray& text);
 
-    // Kills the runner at once (it gets no chance to finish its files).
+    // Stops the runner: asks it to stop (SIGTERM: it removes its partial
+    // output file and ends), and kills it when it has not ended within
+    // kStopGraceMs. The old output file stays as it was either way.
     void Terminate();
+    static constexpr int kStopGraceMs = 3000;
 
     // Waits, without a time limit, for the runner to end, then closes both
     // pipes.

@@ -1,11 +1,15 @@
 #include "shell/instance_channel.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace quarnet {
 
@@ -19,11 +23,36 @@ const QString kOpenSuffix = QStringLiteral("\")]");
 // there so a misbehaving peer cannot make us buffer without end.
 constexpr qint64 kMaxLineBytes = 4 * InstanceChannel::kMaxCommandLength + 1;
 
+// Closes a connection without an answer, and lets it go.
+void Drop(QLocalSocket* socket) {
+    socket->abort();
+    socket->deleteLater();
+}
+
+// A real folder (not a link) that belongs to the user and that no one else
+// may enter or list.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat st {};
+    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 }  // namespace
 
+QString InstanceChannel::PrivateFolder(const QString& runtimeFolder, const QString& cacheFolder) {
+    if (IsPrivateFolder(runtimeFolder)) return runtimeFolder;
+    if (cacheFolder.isEmpty()) return QString();
+    const QString folder = QDir(cacheFolder).filePath(QStringLiteral("quarnet"));
+    QDir().mkpath(cacheFolder);
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return IsPrivateFolder(folder) ? folder : QString();
+}
+
 QString InstanceChannel::DefaultName() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
+    const QString folder =
+        PrivateFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    if (folder.isEmpty()) return QString();
     return QDir(folder).filePath(QStringLiteral("quarnet.socket"));
 }
 
@@ -32,6 +61,7 @@ QString InstanceChannel::OpenCommand(const QString& path) {
 }
 
 QString InstanceChannel::Send(const QString& name, const QString& command, int timeoutMs) {
+    if (name.isEmpty()) return QString();
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs)) return QString();
@@ -53,6 +83,7 @@ InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent) {}
 InstanceChannel::~InstanceChannel() = default;
 
 bool InstanceChannel::Listen(const QString& name) {
+    if (name.isEmpty()) return false;
     // Someone answering there means another instance serves this user. (With
     // access options the server takes over a name by renaming its socket onto
     // it, so this must be asked first.)
@@ -73,6 +104,16 @@ bool InstanceChannel::Listen(const QString& name) {
 void InstanceChannel::OnNewConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (openConnections_ >= kMaxConnections) {
+            // A flood of connections costs no more than these.
+            Drop(socket);
+            continue;
+        }
+        ++openConnections_;
+        connect(socket, &QObject::destroyed, this, [this] { --openConnections_; });
+        // A launch sends its command at once; a connection that says nothing
+        // is closed.
+        QTimer::singleShot(idleTimeoutMs_, socket, [socket] { Drop(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         if (socket->bytesAvailable() > 0) OnReadyRead(socket);
     }
@@ -80,14 +121,14 @@ void InstanceChannel::OnNewConnection() {
 
 void InstanceChannel::OnReadyRead(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxLineBytes) socket->abort();
+        if (socket->bytesAvailable() > kMaxLineBytes) Drop(socket);
         return;
     }
     QByteArray line = socket->readLine(kMaxLineBytes + 1);
     if (line.endsWith('\n')) line.chop(1);
     const QString command = QString::fromUtf8(line);
     if (command.size() >= kMaxCommandLength) {
-        socket->abort();
+        Drop(socket);
         return;
     }
     if (!command.startsWith(kOpenPrefix) || !command.endsWith(kOpenSuffix) ||

@@ -10,9 +10,17 @@ class QLocalSocket;
 namespace quarnet {
 
 // Lets a second launch with a file open that file in the running instance.
-// The running instance listens on a local socket in the user's private
-// runtime folder (only the same user can reach it); a new launch sends one
-// command line, `[open("<full path>")]`, and waits for the answer.
+// The running instance listens on a local socket in a folder that belongs to
+// the user and that no one else may enter (mode 0700): the runtime folder,
+// or one under the user's cache folder. Never a shared folder: another user
+// listening there first would receive the path of every project opened and
+// could acknowledge it so that nothing opens. Without such a folder the
+// application starts without the channel. A new launch sends one command
+// line, `[open("<full path>")]`, and waits for the answer.
+//
+// Connections are cheap to make: one that has not sent its command within
+// kIdleTimeoutMs is closed, and at most kMaxConnections are served at once
+// (more are closed at once).
 //
 // Answers: "ACK" for an open command (carried out only while no modal dialog
 // is open), "NAK" for a command it does not know. A command of 520 characters
@@ -22,9 +30,18 @@ class InstanceChannel : public QObject {
 
   public:
     static constexpr int kMaxCommandLength = 520;
+    static constexpr int kIdleTimeoutMs = 5000;
+    static constexpr int kMaxConnections = 16;
 
-    // The per-user socket of the running instance.
+    // The per-user socket of the running instance; empty when the user has no
+    // private folder for it.
     static QString DefaultName();
+
+    // The folder for the socket: `runtimeFolder` when it is private to the
+    // user (owned, mode 0700), else "quarnet" under `cacheFolder`, created
+    // with mode 0700 when missing and used only when private; empty when
+    // neither is.
+    static QString PrivateFolder(const QString& runtimeFolder, const QString& cacheFolder);
 
     // The command that asks the running instance to open `path`.
     static QString OpenCommand(const QString& path);
@@ -48,12 +65,20 @@ class InstanceChannel : public QObject {
         openHandler_ = std::move(handler);
     }
 
+    // Tests only: how long a connection may stay without a command.
+    void SetIdleTimeoutForTests(int ms) { idleTimeoutMs_ = ms; }
+
+    // Connections being served.
+    int OpenConnections() const { return openConnections_; }
+
   private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
 
     QLocalServer* server_ = nullptr;
     std::function<void(const QString&)> openHandler_;
+    int idleTimeoutMs_ = kIdleTimeoutMs;
+    int openConnections_ = 0;
 };
 
 }  // namespace quarnet

@@ -91,8 +91,10 @@ std::vector<int> ReadYearOffsets(std::istream& in, int count, int base) {
 }  // namespace
 
 std::string ImportAmbrel(Project& project, const std::string& path, bool sitesOnly) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "Unable to open project file " + path + "\n";
+    // A folder (or a pipe) of that name opens but holds no file to import.
+    std::ifstream in;
+    if (IsReadableFile(path)) in.open(path, std::ios::binary);
+    if (!in.is_open()) return "Unable to open project file " + path + "\n";
     project.name = ProjectNameFromPath(path);
 
     std::string line;

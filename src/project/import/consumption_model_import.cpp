@@ -40,8 +40,10 @@ void KeepPositive(const std::string& field, double& value) {
 
 std::string ImportConsumptionModel(Project& project, const std::string& path, YearType yearType,
                                    bool sitesOnly, bool askYearType) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "Unable to open project file " + path + "\n";
+    // A folder (or a pipe) of that name opens but holds no file to import.
+    std::ifstream in;
+    if (IsReadableFile(path)) in.open(path, std::ios::binary);
+    if (!in.is_open()) return "Unable to open project file " + path + "\n";
     project.name = ProjectNameFromPath(path);
     if (askYearType) {
         if (const auto chosen = AskImportYearType(project.viewYearMode)) {

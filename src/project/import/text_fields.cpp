@@ -1,14 +1,32 @@
 #include "project/import/text_fields.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace ruvola {
 
 bool ReadImportLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) {
-        line.clear();
+    line.clear();
+    if (!in.good()) {
+        in.setstate(std::ios::failbit);
         return false;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    using Traits = std::char_traits<char>;
+    std::streambuf* buffer = in.rdbuf();
+    for (bool any = false;; any = true) {
+        const Traits::int_type c = buffer->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+            return any;
+        }
+        if (c == '\n') return true;
+        if (c == '\r') {
+            // CR LF, or a CR alone as older programs of one platform end lines.
+            if (Traits::eq_int_type(buffer->sgetc(), '\n')) buffer->sbumpc();
+            return true;
+        }
+        line.push_back(Traits::to_char_type(c));
+    }
 }
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -51,6 +69,11 @@ bool IsDigits(const std::string& text) {
         if (c < '0' || c > '9') return false;
     }
     return true;
+}
+
+bool IsReadableFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace ruvola

@@ -9,8 +9,8 @@
 
 namespace ruvola {
 
-// Reads one line without its line end (LF, or CR LF). False at the end of
-// the input when nothing was left to read.
+// Reads one line without its line end (LF, CR LF, or a CR alone). False at
+// the end of the input when nothing was left to read.
 bool ReadImportLine(std::istream& in, std::string& line);
 
 // The fields of a line split at every tab; an empty line is one empty field.
@@ -25,6 +25,10 @@ std::string Unquote(const std::string& text);
 
 // The text in lower case (ASCII letters only).
 std::string Lower(const std::string& text);
+
+// Whether `path` names a regular file (after links): a folder or a pipe
+// named like an import file is reported as a file that cannot be opened.
+bool IsReadableFile(const std::string& path);
 
 // Whether the text is a non-empty run of decimal digits.
 bool IsDigits(const std::string& text);

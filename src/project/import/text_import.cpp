@@ -388,8 +388,10 @@ bool TextImporter::ReadData(Site& site, const std::string& firstLine) {
 
 std::string ImportText(Project& project, const std::string& path, bool sitesOnly,
                        bool askYearType) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "Unable to open project file " + path + "\n";
+    // A folder (or a pipe) of that name opens but holds no file to import.
+    std::ifstream in;
+    if (IsReadableFile(path)) in.open(path, std::ios::binary);
+    if (!in.is_open()) return "Unable to open project file " + path + "\n";
 
     std::string first;
     ReadImportLine(in, first);

@@ -179,7 +179,23 @@ TEST_F(RealFilesTest, OutputIsStaleUnlessTheOutputFileIsNewerAndNothingChanged) 
         EXPECT_EQ(doc->IsOutputStale(), c.stale);
     }
 
+    // An output file cut short is reported, and its results are stale
+    // whatever the file times say.
+    SetModificationTime(output, saved.addSecs(10));
     doc->SetModifiedFlag(false);
+    ASSERT_FALSE(doc->IsOutputStale());
+    QFile cut(output);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write("Pumping Schedule\nPumping Period \t Q (GPM)");
+    cut.close();
+    SetModificationTime(output, saved.addSecs(10));
+    ui_.messages.clear();
+    const std::string message = doc->ReadModelOutputFile(output);
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{"The model output file " +
+                                                     QFile::encodeName(output).toStdString() +
+                                                     " is incomplete; run the model again."});
+    EXPECT_TRUE(doc->IsOutputStale());
+
     QFile::remove(path);
     EXPECT_TRUE(doc->IsOutputStale());
 }

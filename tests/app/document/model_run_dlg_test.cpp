@@ -76,6 +76,11 @@ class ModelRunTest : public AppTest {
     QString startFolder_;
 };
 
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Whether the log of `doc`'s reads holds the model output file `path`,
 // read as the run control reads it (asking for a year type if need be).
 bool ReadOutput(const SeamLog& log, const QString& path) {
@@ -271,6 +276,76 @@ TEST_F(ModelRunTest, CancelKillsTheRunnerAndReadsNothing) {
     EXPECT_TRUE(ui_.messages.empty());
 }
 
+// The results of the last run stay until the runner has written new ones:
+// a failed or cancelled run loses nothing, and only a replaced file is read.
+TEST_F(ModelRunTest, FailedOrCancelledRunsKeepTheLastResults) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool cancel;
+        bool read;
+    };
+    const Case cases[] = {
+        {"failed", "echo 'Error in North: the run stopped'\n", false, false},
+        {"cancelled", "echo started\nsleep 5\n", true, false},
+        {"replaced", "printf 'new results\\n' > tmp.dso && mv tmp.dso wells.dso\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseStandIn(c.script);
+        CQuorrelDoc* doc = OpenProject();
+        ASSERT_NE(doc, nullptr);
+        MakeFile(QStringLiteral("wells.dso"), "old results\n");
+        log_.reads.clear();
+        ModelRunDlg dialog(*doc);
+        ASSERT_TRUE(dialog.Begin());
+        EXPECT_EQ(Contents(InDir(QStringLiteral("wells.dso"))), QByteArray("old results\n"));
+        if (c.cancel) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return dialog.RunLog().contains(QStringLiteral("started")); }, kRunLimitMs));
+            dialog.CancelButton()->click();
+        } else {
+            ASSERT_TRUE(WaitForEnd(dialog));
+            dialog.accept();
+        }
+        EXPECT_EQ(Contents(InDir(QStringLiteral("wells.dso"))),
+                  QByteArray(c.read ? "new results\n" : "old results\n"));
+        EXPECT_EQ(ReadOutput(log_, InDir(QStringLiteral("wells.dso"))), c.read);
+        ui_.messages.clear();
+    }
+}
+
+// Cancel asks the runner to stop (it removes its partial output file) before
+// it would kill it.
+TEST_F(ModelRunTest, CancelAsksTheRunnerToStopFirst) {
+    UseStandIn(
+        "trap 'touch asked; exit 0' TERM\n"
+        "echo started\n"
+        "while :; do sleep 0.05; done\n");
+    CQuorrelDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr);
+    ModelRunDlg dialog(*doc);
+    ASSERT_TRUE(dialog.Begin());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.RunLog().contains(QStringLiteral("started")); },
+                                kRunLimitMs));
+    dialog.CancelButton()->click();
+    EXPECT_EQ(dialog.State(), RunState::Cancelled);
+    EXPECT_TRUE(QFileInfo::exists(InDir(QStringLiteral("asked"))));
+}
+
+// A project whose name begins with "-" reaches the runner as a file name,
+// never as an option.
+TEST_F(ModelRunTest, ANameBeginningWithADashIsPassedAsAFile) {
+    UseStandIn("printf '%s\\n' \"$#\" \"$1\"\n");
+    CQuorrelDoc* doc = OpenProject(QStringLiteral("-wells.dsi"));
+    ASSERT_NE(doc, nullptr);
+    ModelRunDlg dialog(*doc);
+    ASSERT_TRUE(dialog.Begin());
+    ASSERT_TRUE(WaitForEnd(dialog));
+    EXPECT_EQ(dialog.OutputBox()->toPlainText(), QStringLiteral("1\n./-wells.dsi\n"));
+    dialog.accept();
+}
+
 TEST_F(ModelRunTest, RunnerThatCannotBeStarted) {
     ModelRunDlg::SetRunnerProgramForTests(InDir(QStringLiteral("no_such_runner")));
     CQuorrelDoc* doc = OpenProject();
@@ -283,12 +358,13 @@ TEST_F(ModelRunTest, RunnerThatCannotBeStarted) {
     EXPECT_EQ(ui_.messages, std::vector<std::string>{"CreateProcess failed"});
     ASSERT_TRUE(WaitForEnd(dialog));
 
-    // Ends like a runner that said nothing: the (deleted) output file is read
-    // and the output page shown.
+    // Ends like a runner that said nothing and wrote nothing: the results of
+    // the last run stay, are not read again as this run's, and the output
+    // page is shown.
     EXPECT_EQ(dialog.State(), RunState::Ended);
     EXPECT_TRUE(dialog.RunLog().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(InDir(QStringLiteral("wells.dso"))));
-    EXPECT_TRUE(ReadOutput(log_, InDir(QStringLiteral("wells.dso"))));
+    EXPECT_EQ(Contents(InDir(QStringLiteral("wells.dso"))), QByteArray("old results\n"));
+    EXPECT_FALSE(ReadOutput(log_, InDir(QStringLiteral("wells.dso"))));
     EXPECT_TRUE(Contains(updates, UpdateHint::ShowOutput));
     EXPECT_EQ(ui_.messages.size(), 1u);
     EXPECT_TRUE(dialog.OkButton()->isEnabled());
@@ -332,8 +408,8 @@ TEST_F(ModelRunTest, SaveQuestionBeforeTheRun) {
         EXPECT_EQ(ui_.questions.size(), 1u);
         EXPECT_EQ(log_.writes.size(), c.saved ? 1u : 0u);
         EXPECT_EQ(QFileInfo::exists(InDir(QStringLiteral("ran"))), c.ran);
-        // The old output goes only when a run starts.
-        EXPECT_EQ(QFileInfo::exists(InDir(QStringLiteral("wells.dso"))), !c.ran);
+        // The old output stays: only the runner replaces it, with new results.
+        EXPECT_TRUE(QFileInfo::exists(InDir(QStringLiteral("wells.dso"))));
         EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
         if (c.modifiedAfter) {
             EXPECT_TRUE(doc->IsOutputStale());

@@ -5,6 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <future>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <QFileInfo>
+#include <QLocalSocket>
 
 #include "support/qt_printers.h"
 
@@ -64,6 +71,64 @@ TEST_F(InstanceChannelTest, OverlongAndUnknownCommandsAreRefused) {
 TEST_F(InstanceChannelTest, OnlyOneInstanceServesAName) {
     InstanceChannel second;
     EXPECT_FALSE(second.Listen(name_));
+}
+
+// The socket goes only in a folder that is the user's alone; a shared or
+// foreign folder is never used, and without a private one there is no
+// channel rather than one on a shared name.
+TEST(InstanceChannelFolder, OnlyAFolderPrivateToTheUser) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString runtime = QDir(dir.path()).filePath(QStringLiteral("runtime"));
+    const QString cache = QDir(dir.path()).filePath(QStringLiteral("cache"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    EXPECT_EQ(InstanceChannel::PrivateFolder(runtime, cache), runtime);
+
+    // A runtime folder others may enter, or none: a private one in the cache.
+    ::chmod(QFile::encodeName(runtime).constData(), 0777);
+    const QString fallback = QDir(cache).filePath(QStringLiteral("quarnet"));
+    for (const QString& given : {runtime, QString(), QDir::tempPath()}) {
+        SCOPED_TRACE(given.toStdString());
+        EXPECT_EQ(InstanceChannel::PrivateFolder(given, cache), fallback);
+        QFileInfo info(fallback);
+        EXPECT_TRUE(info.isDir());
+        EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                        QFileDevice::ReadOther | QFileDevice::ExeOther),
+                  QFileDevice::Permissions());
+    }
+    // A cache folder opened to others, or a link planted there: no folder.
+    ::chmod(QFile::encodeName(fallback).constData(), 0755);
+    EXPECT_EQ(InstanceChannel::PrivateFolder(runtime, cache), QString());
+    QDir(fallback).removeRecursively();
+    QFile::link(dir.path(), fallback);
+    EXPECT_EQ(InstanceChannel::PrivateFolder(runtime, cache), QString());
+    EXPECT_EQ(InstanceChannel::PrivateFolder(QString(), QString()), QString());
+
+    InstanceChannel channel;
+    EXPECT_FALSE(channel.Listen(QString()));
+    EXPECT_FALSE(InstanceChannel::ForwardOpen(QString(), QStringLiteral("/a.dsi"), 100));
+}
+
+// Connections that never send a command are closed after a while, and a
+// flood of them is capped: a real launch still gets through.
+TEST_F(InstanceChannelTest, IdleConnectionsAreClosedAndCapped) {
+    channel_.SetIdleTimeoutForTests(300);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < InstanceChannel::kMaxConnections + 8; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(name_);
+        ASSERT_TRUE(idle.back()->waitForConnected(1000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return channel_.OpenConnections() == InstanceChannel::kMaxConnections; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(channel_.OpenConnections(), InstanceChannel::kMaxConnections);
+    // All of them closed once idle for the timeout.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return channel_.OpenConnections() == 0; }, 3000));
+    const QString path = QStringLiteral("/data/wells.dsi");
+    EXPECT_EQ(SendAndServe(name_, InstanceChannel::OpenCommand(path)), QStringLiteral("ACK"));
+    EXPECT_EQ(opened_, QStringList{path});
 }
 
 }  // namespace

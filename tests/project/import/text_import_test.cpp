@@ -4,9 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "common/recording_ui.h"
+#include "engine/item_values.h"
 #include "import_fixture.h"
+#include "project/import/ambrel_import.h"
+#include "project/import/consumption_model_import.h"
 #include "project/project_file_reader.h"
 
 namespace ruvola {
@@ -190,6 +195,50 @@ TEST_F(TextImport, VolumesBecomeRatesAndWellsPumpWhateverTheSign) {
         if (daily) {
             EXPECT_NEAR(RateAt(p, site, 2001, 1, 27), c.rate, 1e-3);
         }
+    }
+}
+
+// Lines ended by a CR alone (older programs of one platform) are lines
+// like any other: the sites are all there.
+TEST_F(TextImport, CrOnlyLineEndsReadAsLines) {
+    std::string text = "2001\t2002\t2001\t2002\tMonthly\tCalendar\tTotal\t" +
+                       std::string(kHeaderComment) + "\nDiversions/Recharge (ac-ft)\n";
+    text += SiteLine("Well 1", "north", "120\tWell\t0\t0\t50000\t0.2\t1000\t0\t0\t0\tno flow\t1");
+    for (int year = 2001; year <= 2002; ++year)
+        text += MonthlyLine(year, year - 2000);
+    text += SiteLine("Well 2", "south", "60\tWell\t0\t0\t50000\t0.2\t1000\t0\t0\t0\tno flow\t1");
+    for (int year = 2001; year <= 2002; ++year)
+        text += MonthlyLine(year, 7);
+    Project lf;
+    ASSERT_EQ(Import(lf, text), "");
+    ASSERT_EQ(lf.sites.size(), 2u);
+    for (const char* end : {"\r", "\r\n"}) {
+        SCOPED_TRACE(end[1] ? "CR LF" : "CR");
+        std::string other = text;
+        for (std::size_t at = other.find('\n'); at != std::string::npos;
+             at = other.find('\n', at + std::strlen(end)))
+            other.replace(at, 1, end);
+        Project p;
+        ASSERT_EQ(Import(p, other), "");
+        ASSERT_EQ(p.sites.size(), 2u);
+        EXPECT_EQ(p.sites[1].name, "Well 2");
+        EXPECT_EQ(ItemValues(p.sites[1].pumpingRecords, PumpingRecTD::kQ),
+                  ItemValues(lf.sites[1].pumpingRecords, PumpingRecTD::kQ));
+    }
+}
+
+// A folder named like an import file cannot be opened, and says so.
+TEST_F(TextImport, AFolderNamedLikeAnImportFileCannotBeOpened) {
+    for (const char* name : {"data.txt", "data.sdf", "cu.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.Path(name);
+        std::filesystem::create_directory(path);
+        Project p;
+        const std::string expected = "Unable to open project file " + path + "\n";
+        EXPECT_EQ(ImportText(p, path, false, false), expected);
+        EXPECT_EQ(ImportAmbrel(p, path, false), expected);
+        EXPECT_EQ(ImportConsumptionModel(p, path, YearType::Calendar, false, false), expected);
+        EXPECT_TRUE(ui.messages.empty());
     }
 }
 
