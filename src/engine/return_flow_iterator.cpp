@@ -171,6 +171,7 @@ std::string IterateIncrementally(Iteration& it, bool directSums) {
                     if (w >= walked.size() || walks.Stopped()) return;
                     const std::size_t k = walked[w];
                     IterateSite(it, k, *sources.sites[k], walks);
+                    sources.sites[k].reset();  // its responses and sums are done with
                 }
             });
         };
@@ -220,8 +221,12 @@ IteratorResult RunReturnFlowIterator(const std::string& projectPath,
             files->Remove();
             return Failed(std::move(text));
         };
-        message = WriteProject(working, files->project);
-        if (!message.empty()) return fail(message);
+        // The plain form saves and runs the working copy at every pass; the
+        // incremental ones write it once, at the end, whole.
+        if (options.method == IterationMethod::FullRuns) {
+            message = WriteProject(working, files->project);
+            if (!message.empty()) return fail(message);
+        }
 
         const std::vector<IterationStep> steps = IterationSteps(working);
         Iteration it{working, base, steps, {}, *files, options, runLog};

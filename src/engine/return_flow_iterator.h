@@ -26,7 +26,8 @@
 // goes on there is still added to it. Every model run works on a copy of the
 // working copy, which keeps all its sites and its period.
 //
-// At the end the working copy is saved again and run once more, so
+// At the end the working copy is saved (the plain form has saved it at every
+// pass, the incremental ones save it only now) and run once more, so
 // "NAME_iter.dsi" and "NAME_iter.dso" both describe the final state. On a
 // failure or a cancel the "_iter" files (project, unit response and model
 // output files) are removed, so none is left half-done.

@@ -54,7 +54,10 @@ struct Block {
     int monthDays = 0;   // days of the calendar month the block lies in
     double split = 1.0;  // project steps sharing the block's depletion (days of a month)
     bool live = false;   // the run keeps the pumping here (inside the run window)
-    std::vector<Position> positions;  // the working site's pumping that makes the rate
+    // The working site's pumping that makes the rate: positions
+    // [positionsAt, positionsAt + positionCount) of the source's list.
+    std::size_t positionsAt = 0;
+    std::size_t positionCount = 0;
 };
 
 // The run's response to a site's pumping, kept up to date as the walk fixes
@@ -71,12 +74,14 @@ class IncrementalSiteDepletion final : public StepDepletion {
   public:
     IncrementalSiteDepletion(Scale scale, bool monthly, double sign, std::vector<double> held,
                              std::vector<double> unitDepletion, std::vector<Block> blocks,
-                             std::vector<int> stepBlocks, bool directSums)
+                             std::vector<Position> positions, std::vector<int> stepBlocks,
+                             bool directSums)
         : scale_(scale),
           monthly_(monthly),
           sign_(sign),
           held_(std::move(held)),
           blocks_(std::move(blocks)),
+          positions_(std::move(positions)),
           stepBlocks_(std::move(stepBlocks)),
           past_(std::move(unitDepletion), held_.size(), LongestBlock(blocks_), directSums) {}
 
@@ -118,20 +123,20 @@ class IncrementalSiteDepletion final : public StepDepletion {
         };
         switch (scale_) {
             case Scale::Same:
-                return PreparedRate(stored(block.positions.front()), monthly_);
+                return PreparedRate(stored(positions_[block.positionsAt]), monthly_);
             case Scale::MonthsRunInDays: {
                 // The month's rate on each of its real days keeps its volume.
-                const double rate = PreparedRate(stored(block.positions.front()), true);
+                const double rate = PreparedRate(stored(positions_[block.positionsAt]), true);
                 if (rate <= kMissingValue) return rate;
                 return static_cast<float>(rate * kDaysPerAverageMonth / block.monthDays);
             }
             case Scale::DaysRunInMonths: {
                 // The month's rate is the average of its days.
                 double sum = 0.0;
-                for (const Position& p : block.positions)
-                    sum += PreparedRate(stored(p), false);
+                for (std::size_t k = 0; k < block.positionCount; ++k)
+                    sum += PreparedRate(stored(positions_[block.positionsAt + k]), false);
                 const double rate =
-                    static_cast<float>(sum / static_cast<double>(block.positions.size()));
+                    static_cast<float>(sum / static_cast<double>(block.positionCount));
                 return rate == kMissingValue ? 0.0 : rate;
             }
         }
@@ -157,10 +162,11 @@ class IncrementalSiteDepletion final : public StepDepletion {
     // per minute is switched on and held, in gallons per minute x time units.
     std::vector<double> held_;
     std::vector<Block> blocks_;
-    std::vector<int> stepBlocks_;  // per step: its block, -1 outside the run window
-    OnlineConvolution past_;       // the fixed records' depletion of later records
-    std::size_t fixed_ = 0;        // blocks whose records are given
-    int pastBlock_ = -1;           // the block whose past depletion is kept
+    std::vector<Position> positions_;  // the blocks' positions in the working site's pumping
+    std::vector<int> stepBlocks_;      // per step: its block, -1 outside the run window
+    OnlineConvolution past_;           // the fixed records' depletion of later records
+    std::size_t fixed_ = 0;            // blocks whose records are given
+    int pastBlock_ = -1;               // the block whose past depletion is kept
     double pastValue_ = 0.0;
 };
 
@@ -288,10 +294,14 @@ std::unique_ptr<StepDepletion> BuildIncremental(const ModelSiteSettings& setting
     const int firstYear = prepared.pumpingRecords.FirstYear();
     const int years = prepared.pumpingRecords.YearCount();
     std::vector<Block> blocks;
+    blocks.reserve(n);
+    std::vector<Position> positions;
+    positions.reserve(marks.size());
     std::vector<std::size_t> yearStart;  // first project position of every year
     std::size_t record = 0;              // next run record
     std::size_t position = 0;            // next project position
     auto addBlock = [&](Block block, std::size_t length) {
+        block.positionCount = positions.size() - block.positionsAt;
         block.first = record;
         block.last = record + length - 1;
         block.days = days(record);
@@ -313,10 +323,11 @@ std::unique_ptr<StepDepletion> BuildIncremental(const ModelSiteSettings& setting
                 for (int d = 0; d < monthDays; ++d) {
                     Block block;
                     block.monthDays = monthDays;
+                    block.positionsAt = positions.size();
                     block.live = marks[position] != 0;
                     const auto at = WorkingPosition(working, year, month, d);
                     if (block.live && !at) return nullptr;
-                    if (at) block.positions.push_back(*at);
+                    if (at) positions.push_back(*at);
                     if (!addBlock(std::move(block), 1)) return nullptr;
                     ++position;
                 }
@@ -324,11 +335,12 @@ std::unique_ptr<StepDepletion> BuildIncremental(const ModelSiteSettings& setting
             }
             Block block;
             block.monthDays = monthDays;
+            block.positionsAt = positions.size();
             if (monthly) {
                 block.live = marks[position] != 0;
                 const auto at = WorkingPosition(working, year, month, -1);
                 if (block.live && !at) return nullptr;
-                if (at) block.positions.push_back(*at);
+                if (at) positions.push_back(*at);
             } else {
                 // A month of days run as one record: the run zeroes whole
                 // months, so its days are all kept or all zeroed.
@@ -337,10 +349,11 @@ std::unique_ptr<StepDepletion> BuildIncremental(const ModelSiteSettings& setting
                 for (int d = 0; d < monthDays; ++d) {
                     if (marks[position + static_cast<std::size_t>(d)] != 0) ++live;
                     const auto at = WorkingPosition(working, year, month, d);
-                    if (at) block.positions.push_back(*at);
+                    if (at) positions.push_back(*at);
                 }
-                if (live != 0 && (live != monthDays ||
-                                  block.positions.size() != static_cast<std::size_t>(monthDays)))
+                const std::size_t found = positions.size() - block.positionsAt;
+                if (live != 0 &&
+                    (live != monthDays || found != static_cast<std::size_t>(monthDays)))
                     return nullptr;
                 block.live = live != 0;
             }
@@ -370,46 +383,81 @@ std::unique_ptr<StepDepletion> BuildIncremental(const ModelSiteSettings& setting
 
     const double sign = prepared.pumpingType == PumpingType::Recharge ? -1.0 : 1.0;
     UnitResponses unit = UnitResponsesOf(settings, runSite, days, n);
-    return std::make_unique<IncrementalSiteDepletion>(scale, monthly, sign, std::move(unit.held),
-                                                      std::move(unit.perRecord), std::move(blocks),
-                                                      std::move(stepBlocks), directSums);
+    return std::make_unique<IncrementalSiteDepletion>(
+        scale, monthly, sign, std::move(unit.held), std::move(unit.perRecord), std::move(blocks),
+        std::move(positions), std::move(stepBlocks), directSums);
 }
+
+// What every site's source is built from: the project's settings and its
+// sites as the run prepares them. Shared by the sources and only read, each
+// prepared site by its own site's source.
+struct SourcePlan {
+    Project probe;  // prepared as the run prepares it, every stored rate 1
+    ModelSiteSettings settings;
+    std::vector<IterationStep> steps;
+    bool directSums = false;
+    Project settingsOnly;  // the project without its sites, for sites computed alone
+};
+
+// Builds its site's source at the first request, on the thread that walks the
+// site: the sites' responses are then computed at once on the walking threads.
+class LazySiteDepletion final : public StepDepletion {
+  public:
+    LazySiteDepletion(std::shared_ptr<const SourcePlan> plan, std::size_t probeIndex)
+        : plan_(std::move(plan)), probeIndex_(probeIndex) {}
+
+    double At(const Site& working, std::size_t s) override {
+        if (!built_) {
+            const SourcePlan& plan = *plan_;
+            built_ = BuildIncremental(plan.settings, plan.probe.sites[probeIndex_], working,
+                                      plan.steps, plan.directSums);
+            if (!built_) {
+                built_ = std::make_unique<RerunSiteDepletion>(
+                    std::make_shared<const Project>(plan.settingsOnly), plan.steps);
+            }
+        }
+        return built_->At(working, s);
+    }
+
+  private:
+    std::shared_ptr<const SourcePlan> plan_;
+    std::size_t probeIndex_;
+    std::unique_ptr<StepDepletion> built_;
+};
 
 }  // namespace
 
-StepDepletions BuildStepDepletions(const Project& project, std::span<const IterationStep> steps,
+StepDepletions BuildStepDepletions(Project& project, std::span<const IterationStep> steps,
                                    bool directSums) {
     StepDepletions out;
     out.sites.resize(project.sites.size());
+    auto plan = std::make_shared<SourcePlan>();
+    plan->steps.assign(steps.begin(), steps.end());
+    plan->directSums = directSums;
+    // The settings alone: the sites set aside while they are copied.
+    {
+        std::vector<Site> sites;
+        sites.swap(project.sites);
+        plan->settingsOnly = project;
+        sites.swap(project.sites);
+    }
     // A copy with a rate at every stored value, prepared as the run prepares
     // it: what is left of the rates shows where the run computes, and the
     // preparation reports a site the run refuses.
-    Project probe = project;
+    Project& probe = plan->probe;
+    probe = project;
     for (Site& site : probe.sites)
         site.pumpingRecords.FillYears(PumpingRecTD::kQ, 1.0);
     out.error = PrepareModelRun(probe);
     if (!out.error.empty()) return out;
-    const ModelSiteSettings settings = ModelSiteSettingsOf(probe, &SuperposeDirect);
+    plan->settings = ModelSiteSettingsOf(probe, &SuperposeDirect);
 
-    std::shared_ptr<Project> alone;  // the settings for sites computed alone
-    std::size_t next = 0;            // the next site the run kept
+    std::size_t next = 0;  // the next site the run kept
     for (std::size_t k = 0; k < project.sites.size(); ++k) {
         const Site& site = project.sites[k];
         if (!project.customOutputs.IsShownInOutput(site)) continue;
         if (next >= probe.sites.size()) break;
-        std::unique_ptr<StepDepletion> source =
-            BuildIncremental(settings, probe.sites[next++], site, steps, directSums);
-        if (!source) {
-            if (!alone) {
-                alone = std::make_shared<Project>(project);
-                alone->sites.clear();
-            }
-            // A copy of its own: sites are iterated on several threads.
-            source = std::make_unique<RerunSiteDepletion>(
-                std::make_shared<const Project>(*alone),
-                std::vector<IterationStep>(steps.begin(), steps.end()));
-        }
-        out.sites[k] = std::move(source);
+        out.sites[k] = std::make_unique<LazySiteDepletion>(plan, next++);
     }
     return out;
 }

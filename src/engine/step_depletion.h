@@ -59,13 +59,15 @@ struct StepDepletions {
 
 // Builds the sources of the sites of `project`, a Modified-mode project, for
 // the steps `steps` (in time order, at the project's time scale). Reads the
-// project's settings and sites as they are now; the sources then follow each
-// site's pumping through the site passed to At(). Each source belongs to its
-// site alone: different sites' sources may be used on different threads at
+// project's settings and sites as they are now (its site list is set aside
+// for a moment, to copy the settings alone, and put back); the sources then
+// follow each site's pumping through the site passed to At(). Each source
+// belongs to its site alone and computes the site's responses at its first
+// request: different sites' sources may be used on different threads at
 // once. `directSums` forms every depletion by summing the fixed steps term
 // by term instead of by the online convolution: quadratic in the number of
 // steps, the reference the convolution is checked against.
-StepDepletions BuildStepDepletions(const Project& project, std::span<const IterationStep> steps,
+StepDepletions BuildStepDepletions(Project& project, std::span<const IterationStep> steps,
                                    bool directSums = false);
 
 // The value of a site's `output` item 1 (depletion of the step, acre-feet) at
