@@ -5,8 +5,8 @@
 //       run_telmora --iterate NAME.dsi as a process, N times (default 3): the
 //       median wall time and the largest peak resident memory, and the same
 //       iteration in process split into its parts (reading the project,
-//       building the sites' responses, walking the steps, saving and running
-//       the final state)
+//       preparing the sites, walking the steps with each site's responses,
+//       saving and running the final state)
 //   iterator_basin_bench agree-full NAME.dsi
 //       the iterator against its plain form (five full model runs per step,
 //       IterationMethod::FullRuns), and, for scale, the fast model run
@@ -64,6 +64,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 struct ProcessRun {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time of all its threads
     double peakMegabytes = 0;
 };
 
@@ -89,6 +90,8 @@ ProcessRun RunIterate(const std::string& runner, const std::string& project) {
     run.seconds = Seconds(start, Clock::now());
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return run;
 }
 
@@ -99,7 +102,7 @@ int Time(const std::string& project, const std::string& runner, int repeat) {
         return 1;
     }
     const std::size_t steps = IterationSteps(read).size();
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     double peak = 0;
     for (int k = 0; k < repeat; ++k) {
         const ProcessRun run = RunIterate(runner, project);
@@ -108,9 +111,11 @@ int Time(const std::string& project, const std::string& runner, int repeat) {
             return 1;
         }
         times.push_back(run.seconds);
+        cpu.push_back(run.cpuSeconds);
         peak = std::max(peak, run.peakMegabytes);
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
 
     // The parts, in process (one thread per processor, as the runner).
     const auto t0 = Clock::now();
@@ -135,14 +140,16 @@ int Time(const std::string& project, const std::string& runner, int repeat) {
     RunModel(final, runOptions);
     const auto t6 = Clock::now();
 
+    // The processor time does not grow with the machine's load as the wall
+    // time does: on a shared machine it tells more.
     std::printf(
-        "%-28s %6zu sites %7zu steps   run_telmora --iterate %6.2f s (median of %d, "
-        "fastest %.2f s), peak %5.0f MB\n",
-        fs::path(project).filename().c_str(), read.sites.size(), steps, times[times.size() / 2],
-        repeat, times.front(), peak);
+        "%6zu sites %6zu steps  run_telmora --iterate %6.2f s (median of %d, fastest "
+        "%.2f s), processor time %.2f s, peak %4.0f MB\n",
+        read.sites.size(), steps, times[times.size() / 2], repeat, times.front(),
+        cpu[cpu.size() / 2], peak);
     std::printf(
-        "%-28s in process: %.2f s in all; read %.2f s, responses %.2f s, "
-        "final save and run %.2f s, the walk the rest\n",
+        "%27s in process %.2f s: read %.2f s, preparing %.2f s, final save and run "
+        "%.2f s, the walk over the steps (with each site's responses) the rest\n",
         "", Seconds(t3, t4), Seconds(t0, t1), Seconds(t1, t2), Seconds(t5, t6));
     return 0;
 }
