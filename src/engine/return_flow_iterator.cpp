@@ -177,8 +177,16 @@ std::string IterateIncrementally(Iteration& it, bool directSums) {
         };
         std::vector<std::thread> workers;
         const unsigned threads = WorkerCount(it.options.threads, walked.size());
-        for (unsigned t = 0; t < threads; ++t)
-            workers.emplace_back(work);
+        try {
+            for (unsigned t = 0; t < threads; ++t)
+                workers.emplace_back(work);
+        } catch (...) {
+            // No thread to be had: stop those started before going on.
+            walks.Stop();
+            for (std::thread& worker : workers)
+                worker.join();
+            throw;
+        }
         // Until every worker is done: progress (whole steps of all sites) and
         // messages, on this thread.
         while (!walks.WaitDone(threads, std::chrono::milliseconds(kProgressIntervalMs))) {
