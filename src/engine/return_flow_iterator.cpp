@@ -14,6 +14,7 @@
 #include "engine/site_walks.h"
 #include "engine/step_depletion.h"
 #include "project/model_output_reader.h"
+#include "project/project_file_format.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
 #include "project/urf_file.h"
@@ -99,6 +100,28 @@ std::string RunOnCopy(const Project& working, std::ostream& log) {
     RunModelOptions options;
     options.progress = &log;
     return RunModel(run, options);
+}
+
+// The final state, saved and run once more. The run works on a copy named
+// after the saved file, so the save (one thread) and the run (one per
+// processor) go on at once. The save's message first, then the run's.
+std::string SaveAndRun(Project& working, const WorkingFiles& files, std::ostream& log) {
+    Project run = working;
+    run.name = ProjectNameFromPath(files.project);
+    std::string saved;
+    std::thread saver([&] { saved = WriteProject(working, files.project); });
+    std::string ran;
+    try {
+        RunModelOptions options;
+        options.progress = &log;
+        options.keepResults = false;  // the file is all the iteration hands on
+        ran = RunModel(run, options);
+    } catch (...) {
+        saver.join();
+        throw;
+    }
+    saver.join();
+    return saved.empty() ? ran : saved;
 }
 
 // The plain form: five saves, full runs and reads of the model output file
@@ -254,9 +277,7 @@ IteratorResult RunReturnFlowIterator(const std::string& projectPath,
             return result;
         }
 
-        // The final state, saved and run once more.
-        message = WriteProject(working, files->project);
-        if (message.empty()) message = RunOnCopy(working, runLog);
+        message = SaveAndRun(working, *files, runLog);
         if (!message.empty()) return fail(message);
         IteratorResult result;
         result.projectPath = files->project;
