@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -330,6 +332,70 @@ Project SingleWellSchedule() {
     return project;
 }
 
+// ---- A text exchange file, as a spreadsheet would hand one over.
+
+// "valley_exchange.txt": a full project in the tab-delimited exchange format
+// that File Open and quarnet_import read: a header (water years 2011 to 2020,
+// monthly volumes, irrigation years, two output columns), then per site its
+// parameter line and one line of twelve monthly acre-feet per water year,
+// November first.
+bool WriteValleyExchange(const char* file) {
+    std::ofstream out(file, std::ios::binary);
+    out << "2011\t2020\t2011\t2020\tMonthly\tIrrigation\tTotal\tUpper Reach\t"
+           "Format is <start year>, <end year>, <start year of historical data>, <end year of "
+           "historical data> <data scale: either \"Monthly\" or \"Daily\"> <year type: either "
+           "\"Calendar\" or \"Irrigation\" or \"USGS\"> <Output Column 1> <Output Column 2>..."
+           "\n";
+    struct SiteSpec {
+        const char* name;
+        const char* description;
+        bool well;
+        const char* condition;
+        double sdf, w, b, transmissivity, specificYield, x;
+        bool upperReach;
+        double peakAcreFeet;
+    };
+    const SiteSpec sites[] = {
+        {"Valley Well 1", "Alluvial well below the canal", true, "alluvial aquifer", 0, 5000, 0,
+         85000, 0.2, 900, true, 160},
+        {"Valley Well 2", "Pivot well on the bench", true, "infinite aquifer", 0, 0, 0, 50000, 0.16,
+         2400, true, 120},
+        {"Bluff Well", "Well against the bluff", true, "no flow", 0, 0, 2500, 110000, 0.18, 700,
+         false, 210},
+        {"Ditch Well", "Stream depletion factor from a pumping test", true, "effective sdf", 90, 0,
+         0, 0, 0, 0, false, 80},
+        {"Canal Recharge Pond", "Fed from the canal in winter", false, "infinite aquifer", 0, 0, 0,
+         140000, 0.24, 2800, true, 70},
+    };
+    Dice dice(20110301u);
+    for (const SiteSpec& site : sites) {
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "%s\t%s\t%g\t%s\t%g\t%g\t%g\t%g\t%g\t0\t0\t0\t%s\t1\t%d\t"
+                      "format is name, description, sdf, type, W, B, T, S, X\n",
+                      site.name, site.description, site.sdf, site.well ? "Well" : "Recharge",
+                      site.w, site.b, site.transmissivity, site.specificYield, site.x,
+                      site.condition, site.upperReach ? 1 : 0);
+        out << line;
+        for (int label = 2011; label <= 2020; ++label) {
+            const double year = dice.Between(0.7, 1.3);
+            out << label;
+            for (int m = 0; m < 12; ++m) {
+                const int calendarMonth = CalendarMonth(m, YearType::Irrigation);
+                const double season =
+                    site.well ? kIrrigationSeason[calendarMonth] : kRechargeSeason[calendarMonth];
+                const double acreFeet =
+                    season > 0 ? site.peakAcreFeet * season * year * dice.Between(0.9, 1.1) : 0.0;
+                std::snprintf(line, sizeof line, "\t%.2f", acreFeet);
+                out << line;
+            }
+            out << "\n";
+        }
+    }
+    out.close();
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main() {
@@ -359,6 +425,12 @@ int main() {
         } else {
             std::cout << "Wrote " << e.file << "\n";
         }
+    }
+    if (WriteValleyExchange("valley_exchange.txt")) {
+        std::cout << "Wrote valley_exchange.txt\n";
+    } else {
+        std::cout << "Unable to write valley_exchange.txt\n";
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

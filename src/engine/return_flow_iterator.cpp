@@ -1,14 +1,20 @@
 #include "engine/return_flow_iterator.h"
 
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "common/user_interface.h"
 #include "engine/iteration_steps.h"
 #include "engine/run_model.h"
+#include "engine/site_walks.h"
 #include "engine/step_depletion.h"
 #include "project/model_output_reader.h"
+#include "project/project_file_format.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
 #include "project/urf_file.h"
@@ -19,6 +25,9 @@ namespace ruvola {
 namespace {
 
 constexpr int kPassesPerStep = 5;
+
+// How often the calling thread reports the progress while sites are walked.
+constexpr int kProgressIntervalMs = 50;
 
 const char* const kNotModifiedMessage =
     "The return flow iterator works only on projects in the Modified mode.";
@@ -93,6 +102,28 @@ std::string RunOnCopy(const Project& working, std::ostream& log) {
     return RunModel(run, options);
 }
 
+// The final state, saved and run once more. The run works on a copy named
+// after the saved file, so the save (one thread) and the run (one per
+// processor) go on at once. The save's message first, then the run's.
+std::string SaveAndRun(Project& working, const WorkingFiles& files, std::ostream& log) {
+    Project run = working;
+    run.name = ProjectNameFromPath(files.project);
+    std::string saved;
+    std::thread saver([&] { saved = WriteProject(working, files.project); });
+    std::string ran;
+    try {
+        RunModelOptions options;
+        options.progress = &log;
+        options.keepResults = false;  // the file is all the iteration hands on
+        ran = RunModel(run, options);
+    } catch (...) {
+        saver.join();
+        throw;
+    }
+    saver.join();
+    return saved.empty() ? ran : saved;
+}
+
 // The plain form: five saves, full runs and reads of the model output file
 // per step. Returns the first message, empty when all went well.
 std::string IterateWithFullRuns(Iteration& it) {
@@ -116,26 +147,80 @@ std::string IterateWithFullRuns(Iteration& it) {
     return {};
 }
 
-// The same passes, each run's depletion at the step taken from the sites'
-// incremental sources.
-std::string IterateIncrementally(Iteration& it) {
-    StepDepletions sources = BuildStepDepletions(it.working, it.steps);
-    if (!sources.error.empty()) return sources.error;
+// One site's walk over every step: the five passes of each step, each run's
+// depletion at the step taken from the site's incremental source.
+void IterateSite(Iteration& it, std::size_t k, StepDepletion& source, SiteWalks& walks) {
+    Site& site = it.working.sites[k];
+    const Site& base = it.base.sites[k];
+    std::size_t reported = 0;
     for (std::size_t s = 0; s < it.steps.size(); ++s) {
-        if (it.Cancel(s)) return {};
+        if (walks.Stopped()) return;  // a step may be slow: a site computed alone
+        if (s - reported == SiteWalks::kReportEvery) {
+            walks.Report(s - reported);
+            reported = s;
+        }
         const IterationStep& step = it.steps[s];
-        for (const std::size_t k : it.shown) {
-            Site& site = it.working.sites[k];
-            const Site& base = it.base.sites[k];
-            StepDepletion* source = sources.sites[k].get();
-            if (!source || !StoresStep(site, base, step)) continue;
-            double depletion = 0.0;
-            for (int pass = 1; pass <= kPassesPerStep; ++pass) {
-                if (pass > 1) depletion = source->At(site, s);
-                WriteIterated(site, base, step, depletion);
-            }
+        if (!StoresStep(site, base, step)) continue;
+        double depletion = 0.0;
+        for (int pass = 1; pass <= kPassesPerStep; ++pass) {
+            if (pass > 1) depletion = source.At(site, s);
+            WriteIterated(site, base, step, depletion);
         }
     }
+    walks.Report(it.steps.size() - reported);
+}
+
+// The same passes with every site walked on its own: a site's pumping
+// depends only on its own depletion, so sites are iterated on worker threads
+// at once, while the calling thread reports the progress and shows the
+// messages the walks put to the user.
+std::string IterateIncrementally(Iteration& it, bool directSums) {
+    StepDepletions sources = BuildStepDepletions(it.working, it.steps, directSums);
+    if (!sources.error.empty()) return sources.error;
+    std::vector<std::size_t> walked;
+    for (const std::size_t k : it.shown) {
+        if (sources.sites[k]) walked.push_back(k);
+    }
+    if (it.Cancel(0)) return {};  // the first report comes before any work
+    SiteWalks walks;
+    {
+        DeferredUi deferred(Ui());
+        const ScopedUserInterface scope(deferred);
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            walks.Run([&] {
+                for (;;) {
+                    const std::size_t w = next.fetch_add(1);
+                    if (w >= walked.size() || walks.Stopped()) return;
+                    const std::size_t k = walked[w];
+                    IterateSite(it, k, *sources.sites[k], walks);
+                    sources.sites[k].reset();  // its responses and sums are done with
+                }
+            });
+        };
+        std::vector<std::thread> workers;
+        const unsigned threads = WorkerCount(it.options.threads, walked.size());
+        try {
+            for (unsigned t = 0; t < threads; ++t)
+                workers.emplace_back(work);
+        } catch (...) {
+            // No thread to be had: stop those started before going on.
+            walks.Stop();
+            for (std::thread& worker : workers)
+                worker.join();
+            throw;
+        }
+        // Until every worker is done: progress (whole steps of all sites) and
+        // messages, on this thread.
+        while (!walks.WaitDone(threads, std::chrono::milliseconds(kProgressIntervalMs))) {
+            deferred.ShowHeld();
+            if (!walks.Stopped() && it.Cancel(walks.Done() / walked.size())) walks.Stop();
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        deferred.ShowHeld();
+    }
+    walks.Rethrow();
     return {};
 }
 
@@ -167,16 +252,23 @@ IteratorResult RunReturnFlowIterator(const std::string& projectPath,
             files->Remove();
             return Failed(std::move(text));
         };
-        message = WriteProject(working, files->project);
-        if (!message.empty()) return fail(message);
+        // The plain form saves and runs the working copy at every pass; the
+        // incremental ones write it once, at the end, whole.
+        if (options.method == IterationMethod::FullRuns) {
+            message = WriteProject(working, files->project);
+            if (!message.empty()) return fail(message);
+        }
 
         const std::vector<IterationStep> steps = IterationSteps(working);
         Iteration it{working, base, steps, {}, *files, options, runLog};
         for (std::size_t k = 0; k < working.sites.size(); ++k) {
             if (working.customOutputs.IsShownInOutput(working.sites[k])) it.shown.push_back(k);
         }
-        message = options.method == IterationMethod::FullRuns ? IterateWithFullRuns(it)
-                                                              : IterateIncrementally(it);
+        if (options.method == IterationMethod::FullRuns) {
+            message = IterateWithFullRuns(it);
+        } else {
+            message = IterateIncrementally(it, options.method == IterationMethod::DirectSums);
+        }
         if (!message.empty()) return fail(message);
         if (it.cancelled || it.Cancel(steps.size())) {
             files->Remove();
@@ -185,9 +277,7 @@ IteratorResult RunReturnFlowIterator(const std::string& projectPath,
             return result;
         }
 
-        // The final state, saved and run once more.
-        message = WriteProject(working, files->project);
-        if (message.empty()) message = RunOnCopy(working, runLog);
+        message = SaveAndRun(working, *files, runLog);
         if (!message.empty()) return fail(message);
         IteratorResult result;
         result.projectPath = files->project;

@@ -26,7 +26,8 @@
 // goes on there is still added to it. Every model run works on a copy of the
 // working copy, which keeps all its sites and its period.
 //
-// At the end the working copy is saved again and run once more, so
+// At the end the working copy is saved (the plain form has saved it at every
+// pass, the incremental ones save it only now) and run once more, so
 // "NAME_iter.dsi" and "NAME_iter.dso" both describe the final state. On a
 // failure or a cancel the "_iter" files (project, unit response and model
 // output files) are removed, so none is left half-done.
@@ -41,16 +42,26 @@ struct IteratorProgress {
 
 enum class IteratorReply { Continue, Cancel };
 
-// Called before every time step and once when all are done (stepsDone ==
-// stepCount, before the final save and run). Returning Cancel stops the
-// iteration. Called often (every day of a daily project): keep it cheap.
+// Called on the calling thread when the iteration starts (stepsDone 0), as it
+// goes (the incremental methods: every few tens of milliseconds, with the
+// steps that every site has done; the full runs: before every time step), and
+// once when all are done (stepsDone == stepCount, before the final save and
+// run). Returning Cancel stops the iteration. Keep it cheap.
 using IteratorProgressCallback = std::function<IteratorReply(const IteratorProgress&)>;
 
 enum class IterationMethod {
     // Each site's responses are computed once and the depletion at each step
-    // is updated from the pumping fixed so far: about the cost of one model
-    // run, with no file written until the end.
+    // is what the pumping fixed so far gives there (an online convolution,
+    // engine/online_convolution.h) plus what the step's own pumping gives;
+    // sites are iterated at once on worker threads, each depending only on
+    // its own depletion. A few model runs' worth of work, with no file
+    // written until the end.
     Incremental,
+    // The same with the fixed steps' depletion summed term by term at every
+    // step: quadratic in the number of steps (minutes for a daily project of
+    // decades), the check of the convolution on projects too large for full
+    // runs.
+    DirectSums,
     // The plain form, kept as the reference the incremental one is checked
     // against: every pass saves the working copy, runs the model on a copy of
     // it (writing the model output file) and reads the results back from that
@@ -63,6 +74,9 @@ struct ReturnFlowIteratorOptions {
     IterationMethod method = IterationMethod::Incremental;
     // Where the model runs write their progress lines; nullptr discards them.
     std::ostream* runLog = nullptr;
+    // How many sites the incremental methods iterate at once: 0 means one per
+    // processor. The results are the same for any number.
+    int threads = 0;
 };
 
 enum class IteratorOutcome { Completed, Failed, Cancelled };

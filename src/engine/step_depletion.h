@@ -15,11 +15,13 @@
 // A site's depletion is linear in its pumping and causal: the depletion at a
 // step depends only on the pumping at that step and before it, and no site
 // depends on another. So each site's response to a rate held over a stretch
-// of steps is computed once, the depletion at the step being iterated is what
-// the steps already fixed contribute plus what the step's own trial pumping
-// contributes, and a step's contribution to every later step is added once
-// when the walk moves past it. A whole iteration then costs about one model
-// run instead of five per step.
+// of steps is computed once, and the depletion at the step being iterated is
+// what the steps already fixed contribute plus what the step's own trial
+// pumping contributes. The fixed steps' part is an online convolution of
+// their pumping with the response (engine/online_convolution.h): blocks of
+// past pumping convolved by FFT as soon as they are fixed, the few most
+// recent steps summed directly. A whole daily iteration over decades then
+// costs a few model runs' worth of transforms instead of five runs per step.
 //
 // The values are those the run would leave in the site's `output` item 1
 // (32-bit values), from the rates the run itself would see: the run's
@@ -57,9 +59,16 @@ struct StepDepletions {
 
 // Builds the sources of the sites of `project`, a Modified-mode project, for
 // the steps `steps` (in time order, at the project's time scale). Reads the
-// project's settings and sites as they are now; the sources then follow each
-// site's pumping through the site passed to At().
-StepDepletions BuildStepDepletions(const Project& project, std::span<const IterationStep> steps);
+// project's settings and sites as they are now (its site list is set aside
+// for a moment, to copy the settings alone, and put back); the sources then
+// follow each site's pumping through the site passed to At(). Each source
+// belongs to its site alone and computes the site's responses at its first
+// request: different sites' sources may be used on different threads at
+// once. `directSums` forms every depletion by summing the fixed steps term
+// by term instead of by the online convolution: quadratic in the number of
+// steps, the reference the convolution is checked against.
+StepDepletions BuildStepDepletions(Project& project, std::span<const IterationStep> steps,
+                                   bool directSums = false);
 
 // The value of a site's `output` item 1 (depletion of the step, acre-feet) at
 // a step; 0 outside its stored years and for a missing value.

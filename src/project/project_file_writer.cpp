@@ -1,8 +1,12 @@
 #include "project/project_file_writer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <iostream>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "project/atomic_file.h"
@@ -54,6 +58,32 @@ double At(const std::vector<float>& values, size_t i) {
 class Writer {
   public:
     explicit Writer(std::ostream& out) : out_(out) { out_.precision(6); }
+
+    // A record line: `key`, then the reals as the stream writes them at its
+    // precision ("%g" with that many significant digits) separated by blanks,
+    // then the integers, and a line end; by the faster conversion and in one
+    // write, for a daily project holds millions of them.
+    void RecordLine(std::string_view key, std::initializer_list<double> reals,
+                    std::initializer_list<int> ints = {}) {
+        char text[256];
+        char* at = text;
+        char* const end = text + sizeof text;
+        at = std::copy(key.begin(), key.end(), at);
+        const int precision = static_cast<int>(out_.precision());
+        bool first = true;
+        for (const double v : reals) {
+            if (!first) *at++ = ' ';
+            first = false;
+            at = std::to_chars(at, end, v, std::chars_format::general, precision).ptr;
+        }
+        for (const int v : ints) {
+            if (!first) *at++ = ' ';
+            first = false;
+            at = std::to_chars(at, end, v).ptr;
+        }
+        *at++ = '\n';
+        out_.write(text, at - text);
+    }
 
     void Line(const char* key, int value) { out_ << key << '=' << value << '\n'; }
     void Line(const char* key, bool value) { Line(key, value ? 1 : 0); }
@@ -130,8 +160,8 @@ class Writer {
         // full so it reads back exactly.
         if (s.pumpingRecords.YearCount() > 0) out_.precision(20);
         for (size_t i = 0; i < q.size(); ++i) {
-            out_ << "delt,q,meta=" << Writable(At(delt, i)) << ' ' << Writable(At(q, i)) << ' '
-                 << TruncatedInt(At(meta, i)) << '\n';
+            RecordLine("delt,q,meta=", {Writable(At(delt, i)), Writable(At(q, i))},
+                       {TruncatedInt(At(meta, i))});
         }
 
         if (s.pumpingType == PumpingType::Irrigation) {
@@ -152,7 +182,7 @@ class Writer {
         const std::vector<float> efficiency = Flatten(w, WellPumpingTD::kAppEfficiency);
         Line("well pumping recs (daily/monthly)", static_cast<int>(q.size()));
         for (size_t i = 0; i < q.size(); ++i) {
-            out_ << "q, is on=" << Writable(At(q, i)) << ' ' << Writable(At(isOn, i)) << '\n';
+            RecordLine("q, is on=", {Writable(At(q, i)), Writable(At(isOn, i))});
         }
         Line("well pumping recs (monthly)", static_cast<int>(efficiency.size()));
         for (float e : efficiency)
@@ -164,8 +194,7 @@ class Writer {
         const std::vector<float> out = Flatten(r, RechargeTD::kOutflows);
         Line("recharge recs (daily/monthly)", static_cast<int>(in.size()));
         for (size_t i = 0; i < in.size(); ++i) {
-            out_ << "inflows, outflows=" << Writable(At(in, i)) << ' ' << Writable(At(out, i))
-                 << '\n';
+            RecordLine("inflows, outflows=", {Writable(At(in, i)), Writable(At(out, i))});
         }
         const std::vector<float> storage = Flatten(r, RechargeTD::kEomStorage);
         const std::vector<float> acres = Flatten(r, RechargeTD::kAcres);

@@ -6,6 +6,9 @@
 //   run_telmora --summary [--] NAME.dsi
 //                                      read NAME.dsi and NAME.dso back and
 //                                      print the net impact per year
+//   run_telmora --iterate [--threads N] [--] NAME.dsi
+//                                      the return flow iterator: write
+//                                      NAME_iter.dsi and NAME_iter.dso
 //
 // Progress lines go to standard output. Every failure prints a line with
 // "Error" in it and ends with a non-zero exit code; a successful run prints
@@ -28,6 +31,8 @@
 #include "project/model_output_reader.h"
 #include "project/project.h"
 #include "project/project_file_reader.h"
+#include "runner/iterate_command.h"
+#include "runner/progress_bar.h"
 #include "runner/run_summary.h"
 #include "runner/runner_console.h"
 
@@ -45,16 +50,22 @@ constexpr int kUsage = 2;
 const char* const kUsageText =
     "Usage: run_telmora [--direct] [--threads N] [--] NAME.dsi\n"
     "       run_telmora --summary [--] NAME.dsi\n"
+    "       run_telmora --iterate [--threads N] [--] NAME.dsi\n"
     "Runs the depletion model on the project file NAME.dsi and writes NAME.dso beside it.\n"
     "  --direct     compute with the direct superposition (the reference path)\n"
     "  --threads N  compute N sites at once (default: one per processor)\n"
     "  --summary    print the net impact on the stream per year from NAME.dso\n"
+    "  --iterate    run the return flow iterator: each site's depletion fed back into\n"
+    "               its own pumping step by step; writes NAME_iter.dsi and\n"
+    "               NAME_iter.dso beside NAME.dsi, which is only read. Ctrl+C stops it\n"
+    "               and leaves no _iter file\n"
     "  --           ends the options: a NAME.dsi that begins with \"-\" follows it\n";
 
 struct Arguments {
     bool direct = false;
     int threads = 0;  // 0: one per processor
     bool summary = false;
+    bool iterate = false;
     std::string projectFile;
 };
 
@@ -144,6 +155,17 @@ int Summarize(const Arguments& args, RunnerConsole& console) {
     return kSuccess;
 }
 
+int Iterate(const Arguments& args, const RunnerConsole& console) {
+    if (!EndsWithDsi(args.projectFile)) {
+        return Fail("the project file must end in .dsi: " + args.projectFile, console);
+    }
+    IterateOptions options;
+    options.threads = args.threads;
+    options.terminal = StandardOutputIsTerminal();
+    options.columns = TerminalColumns();
+    return IterateProject(args.projectFile, options, std::cout);
+}
+
 int Main(const std::vector<std::string>& words) {
     Arguments args;
     bool options = true;  // "--" ends the options: a file name may begin with "-"
@@ -168,6 +190,8 @@ int Main(const std::vector<std::string>& words) {
             ++i;
         } else if (word == "--summary") {
             args.summary = true;
+        } else if (word == "--iterate") {
+            args.iterate = true;
         } else if (word == "--help" || word == "-h") {
             std::cout << kUsageText;
             return kSuccess;
@@ -180,10 +204,17 @@ int Main(const std::vector<std::string>& words) {
         std::cout << "Error: no project file named\n" << kUsageText;
         return kUsage;
     }
+    if (args.iterate && (args.summary || args.direct)) {
+        std::cout << "Error: --iterate cannot be used with "
+                  << (args.summary ? "--summary" : "--direct") << "\n"
+                  << kUsageText;
+        return kUsage;
+    }
 
     RunnerConsole console(std::cout);
     ScopedUserInterface scope(console);
     try {
+        if (args.iterate) return Iterate(args, console);
         return args.summary ? Summarize(args, console) : Run(args, console);
     } catch (const std::exception& e) {
         std::cout << "Error: the run stopped: " << e.what() << '\n' << std::flush;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -313,19 +314,20 @@ TEST(ReturnFlowIterator, LeavesTheIterFilesBesideTheProjectAndTheProjectFileAsIt
     ScratchFolder folder;
     const std::string path = SaveProject(CalendarMonthlyNarrowWindow(""), folder, "p");
     const std::string before = FileText(path);
-    int calls = 0;
-    std::size_t last = 0;
+    std::vector<std::size_t> reports;
     const IteratorResult result =
         Iterate(path, IterationMethod::Incremental, [&](const IteratorProgress& p) {
             EXPECT_EQ(p.stepCount, 36u);
-            EXPECT_EQ(p.stepsDone, last + (calls > 0 ? 1 : 0));
-            last = p.stepsDone;
-            ++calls;
+            reports.push_back(p.stepsDone);
             return IteratorReply::Continue;
         });
     ASSERT_EQ(result.outcome, IteratorOutcome::Completed) << result.message;
+    // From 0 to the step count, never backwards.
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(reports.front(), 0u);
+    EXPECT_EQ(reports.back(), 36u);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_EQ(result.projectPath, IterPath(path, ".dsi"));
-    EXPECT_EQ(calls, 37);
     EXPECT_EQ(FileText(path), before);
     EXPECT_EQ(FilesIn(folder.Path("")), (std::vector<std::string>{"p.dsi", "p.dsu", "p_iter.dsi",
                                                                   "p_iter.dso", "p_iter.dsu"}));
@@ -377,8 +379,14 @@ void ExpectSameResults(const Columns& a, const Columns& b) {
         double largest = 0.0;
         for (const double v : x)
             largest = std::max(largest, std::fabs(v));
-        for (std::size_t i = 0; i < x.size(); ++i)
+        for (std::size_t i = 0; i < x.size(); ++i) {
             ASSERT_NEAR(x[i], y[i], 1e-9 * largest) << "column " << c << " value " << i;
+            // No depletion where the other has exactly none, and no missing
+            // pumping filled.
+            ASSERT_EQ(x[i] == 0, y[i] == 0) << "column " << c << " value " << i;
+            ASSERT_EQ(x[i] == kMissingValue, y[i] == kMissingValue)
+                << "column " << c << " value " << i;
+        }
     }
 }
 
@@ -407,6 +415,78 @@ TEST(ReturnFlowIterator, IncrementalMatchesFullRunsMonthlyStepsNarrowRunWindow) 
 
 TEST(ReturnFlowIterator, IncrementalMatchesFullRunsDailyProject) {
     ExpectIncrementalMatchesFullRuns(DailyYear);
+}
+
+// Every boundary condition, with and without a stream segment, unit
+// responses of both scales, parameters that block their condition (a
+// response of 1 at once), a well so far from the stream that its depletion
+// is exactly 0 for weeks, pumping that starts late or is missing at first,
+// and a recharge pond: a monthly project run in daily steps over two years
+// (730 run records: the convolution's transforms take the older ones).
+Project EveryBoundaryCondition(const std::string& name) {
+    Project project = ModifiedProject(name, TimeUnits::Months, 2001, 2002);
+    project.useAverageDaysPerMonth = false;
+    auto well = [&](const std::string& siteName, BoundaryCondition condition, double toStream,
+                    const std::function<double(int)>& rate = Seasonal) -> Site& {
+        Site& site = AddRecordSite(project, siteName, PumpingType::Irrigation, 0, rate);
+        site.boundaryCondition = condition;
+        site.transmissivity = 45000;
+        site.specificYield = 0.18;
+        site.distanceToStream = toStream;
+        site.distanceToParallelBoundary = 2400;
+        site.distanceToPerpendicularBoundary = 1200;
+        return site;
+    };
+    well("Infinite, late and missing", BoundaryCondition::InfiniteAquifer, 600, [](int i) {
+        return i < 2 ? kMissingValue : i < 5 ? 0.0 : Seasonal(i);
+    });
+    well("Far", BoundaryCondition::InfiniteAquifer, 9000).transmissivity = 8000;
+    well("Alluvial", BoundaryCondition::AlluvialAquifer, 800);
+    well("No flow", BoundaryCondition::NoFlow, 700);
+    for (const BoundaryCondition condition :
+         {BoundaryCondition::InfiniteAquifer, BoundaryCondition::NoFlow,
+          BoundaryCondition::AlluvialAquifer}) {
+        Site& segment =
+            well("Segment " + std::to_string(static_cast<int>(condition)), condition, 500);
+        segment.useStreamSegment = true;
+        segment.segmentStart = condition == BoundaryCondition::NoFlow ? -99999 : -300;
+        segment.segmentEnd = 900;
+    }
+    well("Blocked", BoundaryCondition::InfiniteAquifer, 700).transmissivity = 0;
+    AddUnitResponseWell(project, false);
+    AddUnitResponseWell(project, true);
+    project.sites.back().name = "Monthly URF well";
+    AddRecordSite(project, "Pond", PumpingType::Recharge, 45,
+                  [](int i) { return i % 12 < 4 ? 90.0 : 0.0; });
+    return project;
+}
+
+TEST(ReturnFlowIterator, IncrementalMatchesFullRunsForEveryBoundaryCondition) {
+    ExpectIncrementalMatchesFullRuns(EveryBoundaryCondition);
+}
+
+// The convolution against the same walk with every depletion summed term by
+// term, and one site at a time against all at once: the same files.
+TEST(ReturnFlowIterator, ConvolutionMatchesDirectSumsAndThreadsChangeNothing) {
+    test::RecordingUi ui;
+    ScopedUserInterface scoped(ui);
+    for (Project (*make)(const std::string&) : {EveryBoundaryCondition, IrrigationMonthly}) {
+        MemoryScratchFolder direct, one, all;
+        const std::string directPath = SaveProject(make(""), direct, "p");
+        const std::string onePath = SaveProject(make(""), one, "p");
+        const std::string allPath = SaveProject(make(""), all, "p");
+        ASSERT_EQ(Iterate(directPath, IterationMethod::DirectSums).outcome,
+                  IteratorOutcome::Completed);
+        ReturnFlowIteratorOptions options;
+        options.threads = 1;
+        ASSERT_EQ(RunReturnFlowIterator(onePath, options).outcome, IteratorOutcome::Completed);
+        options.threads = 3;
+        ASSERT_EQ(RunReturnFlowIterator(allPath, options).outcome, IteratorOutcome::Completed);
+        ExpectSameResults(ResultColumns(IterPath(directPath, ".dsi")),
+                          ResultColumns(IterPath(onePath, ".dsi")));
+        EXPECT_EQ(FileText(IterPath(onePath, ".dsi")), FileText(IterPath(allPath, ".dsi")));
+        EXPECT_EQ(FileText(IterPath(onePath, ".dso")), FileText(IterPath(allPath, ".dso")));
+    }
 }
 
 // ---- Failures and cancelling
@@ -468,17 +548,29 @@ TEST(ReturnFlowIterator, ReportsTheFirstErrorAndLeavesNoIterFiles) {
 }
 
 TEST(ReturnFlowIterator, CancelStopsAndRemovesTheIterFiles) {
+    test::RecordingUi ui;  // a site of two cycles leaves rows the reader warns about
+    ScopedUserInterface scoped(ui);
     ScratchFolder folder;
     const std::string path = SaveProject(CalendarMonthlyNarrowWindow(""), folder, "p");
-    for (const std::size_t at : {std::size_t{3}, std::size_t{36}}) {
+    // At the first report, before any step, and at the last, once every step
+    // is done; the plain form also at a step on the way.
+    struct Case {
+        IterationMethod method;
+        std::size_t at;
+    };
+    for (const Case c :
+         {Case{IterationMethod::Incremental, 0}, Case{IterationMethod::Incremental, 36},
+          Case{IterationMethod::FullRuns, 3}}) {
+        SCOPED_TRACE(c.at);
         std::size_t calls = 0;
-        const IteratorResult r =
-            Iterate(path, IterationMethod::Incremental, [&](const IteratorProgress& p) {
-                ++calls;
-                return p.stepsDone == at ? IteratorReply::Cancel : IteratorReply::Continue;
-            });
+        const IteratorResult r = Iterate(path, c.method, [&](const IteratorProgress& p) {
+            ++calls;
+            return p.stepsDone == c.at ? IteratorReply::Cancel : IteratorReply::Continue;
+        });
         EXPECT_EQ(r.outcome, IteratorOutcome::Cancelled);
-        EXPECT_EQ(calls, at + 1);
+        if (c.at == 0) {
+            EXPECT_EQ(calls, 1u);
+        }
         EXPECT_EQ(FilesIn(folder.Path("")), (std::vector<std::string>{"p.dsi", "p.dsu"}));
     }
 }

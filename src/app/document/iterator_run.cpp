@@ -12,8 +12,7 @@ namespace quarnet {
 namespace {
 
 // How often the callback lets the window repaint and see a click on Cancel.
-// The callback comes before every time step (every day of a daily project),
-// far more often than that.
+// The plain form calls back before every time step, far more often than that.
 constexpr qint64 kEventIntervalMs = 40;
 
 int ToInt(std::size_t n) {

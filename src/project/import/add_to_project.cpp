@@ -61,14 +61,21 @@ void BlankBeforeFirstWaterYear(Project& imported) {
 
 }  // namespace
 
-bool AddToProject(Project& project, const std::string& path) {
+bool AddToProject(Project& project, const std::string& path, std::string* failure) {
+    std::string ignored;
+    std::string& failed = failure ? *failure : ignored;
+    failed.clear();
+    auto refuse = [&](const std::string& message) {
+        Ui().ShowMessage(message);
+        failed = message;
+    };
     if (EndsWith(path, "txt") && !HasProjectHeader(path)) {
         if (project.startYear == 0) {
-            Ui().ShowMessage("Error: this dataset can only be imported into an existing project.");
+            refuse("Error: this dataset can only be imported into an existing project.");
             return false;
         }
         const std::string answer = ReadProject(project, path, true, true, false);
-        if (!answer.empty()) Ui().ShowMessage(answer);
+        if (!answer.empty()) refuse(answer);
         return true;
     }
 
@@ -80,11 +87,11 @@ bool AddToProject(Project& project, const std::string& path) {
         // What was read before the series refused a value is merged.
     }
     if (!answer.empty()) {
-        Ui().ShowMessage(answer);
+        refuse(answer);
         return false;
     }
     if (imported.displayMode == DisplayMode::Original) {
-        Ui().ShowMessage("Can't import Dravlin (original) mode datasaets.");
+        refuse("Can't import Dravlin (original) mode datasaets.");
         return false;
     }
     BlankBeforeFirstWaterYear(imported);

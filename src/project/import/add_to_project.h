@@ -29,7 +29,9 @@ namespace ruvola {
 //     time units, and each of its sites is merged (MergeSite) into the site
 //     of the same name (FindSiteByName), added when there is none.
 // Returns whether the project may have changed: the document then marks
-// itself modified and refreshes its views.
-bool AddToProject(Project& project, const std::string& path);
+// itself modified and refreshes its views. `failure`, when given, receives
+// the message shown that refused the merge or cut it short (empty when the
+// merge went through), for callers without a person to read it.
+bool AddToProject(Project& project, const std::string& path, std::string* failure = nullptr);
 
 }  // namespace ruvola

@@ -45,11 +45,13 @@ std::string MergeByPosition(Project& project, const std::string& path, SiteNamin
 
 }  // namespace
 
-void AddSpecial(Project& project, const std::string& path, SiteNaming naming) {
+void AddSpecial(Project& project, const std::string& path, SiteNaming naming,
+                std::string* failure) {
     const std::string answer = EndsWith(path, "dsi")
                                    ? MergeByPosition(project, path, naming)
                                    : ReadProject(project, path, false, true, true);
     if (!answer.empty()) Ui().ShowMessage(answer);
+    if (failure) *failure = answer;
 }
 
 }  // namespace ruvola

@@ -24,7 +24,9 @@ enum class SiteNaming {
 //     descriptions.
 // A message of the reader or importer is shown through Ui(). Sites read
 // before a failure stay merged, so the document always marks itself
-// modified and refreshes its views afterwards.
-void AddSpecial(Project& project, const std::string& path, SiteNaming naming);
+// modified and refreshes its views afterwards. `failure`, when given,
+// receives that message (empty when the merge went through).
+void AddSpecial(Project& project, const std::string& path, SiteNaming naming,
+                std::string* failure = nullptr);
 
 }  // namespace ruvola
