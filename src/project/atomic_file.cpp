@@ -109,7 +109,15 @@ std::string ResolveTarget(const std::string& path, std::string& error) {
     fs::path here = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat link {};
-        if (::lstat(here.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return here.string();
+        if (::lstat(here.c_str(), &link) != 0) return here.string();
+        // A folder in the way cannot be replaced by a file: say so before
+        // anything is written, so that a pair of files is never left with
+        // one replaced and the other not.
+        if (S_ISDIR(link.st_mode)) {
+            error = std::strerror(EISDIR);
+            return {};
+        }
+        if (!S_ISLNK(link.st_mode)) return here.string();
         if (link.st_uid != ::geteuid()) {
             error = here.string() +
                     " is a symbolic link that belongs to another user; it is not followed";

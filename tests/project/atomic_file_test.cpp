@@ -299,6 +299,15 @@ TEST(AtomicFile, AProjectSaveReplacesBothFilesOrNeither) {
     ASSERT_EQ(WriteProject(project, path), "");
     EXPECT_NE(ReadFile(path).find("Renamed well"), std::string::npos);
     EXPECT_EQ(ReadFile(UrfFilePath(path)).rfind("Renamed well\n", 0), 0u);
+
+    // A folder where the project file would go: refused before the unit
+    // response file is replaced, so no new one stands beside the folder.
+    const std::string blocked = folder.Path("blocked.dsi");
+    std::filesystem::create_directory(blocked);
+    EXPECT_EQ(WriteProject(project, blocked),
+              "Unable to open output save file " + blocked + " (Is a directory)\n");
+    EXPECT_FALSE(std::filesystem::exists(UrfFilePath(blocked)));
+    EXPECT_TRUE(Temporaries(folder).empty());
 }
 
 }  // namespace

@@ -16,15 +16,14 @@ std::optional<double> ReadCellNumber(const QString& text, bool recordValue) {
     return value;
 }
 
-std::string SingleLineText(const QString& text) {
+std::string SingleLineText(const QString& text, std::size_t maxBytes) {
     QString line = text;
     for (QChar& ch : line) {
         if (ch.category() == QChar::Other_Control) ch = QLatin1Char(' ');
     }
     std::string utf8 = line.toStdString();
-    const auto limit = static_cast<std::size_t>(ruvola::kMaxTextValue);
-    if (utf8.size() > limit) {
-        std::size_t cut = limit;
+    if (utf8.size() > maxBytes) {
+        std::size_t cut = maxBytes;
         // Never cut inside a character: continuation bytes are 10xxxxxx.
         while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
             --cut;

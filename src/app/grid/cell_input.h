@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "project/keyed_reader.h"
+
 namespace quarnet {
 
 // What the text typed or pasted into a table cell becomes when it is stored
 // in a project. Every value stored must survive a save and a read-back: the
-// project file holds one text per line of at most 9,999 characters and only
-// finite numbers, and record series hold 32-bit floats.
+// project file holds each text on one line and only finite numbers, and
+// record series hold 32-bit floats.
 
 // The cell's leading number (0 when the text does not start with one), or
 // nothing when that number cannot be stored: not finite (a text such as "inf"
@@ -19,9 +21,9 @@ namespace quarnet {
 std::optional<double> ReadCellNumber(const QString& text, bool recordValue = false);
 
 // The cell's text as a one-line project text in UTF-8: line ends and other
-// control characters become spaces, and a text longer than the file can hold
-// is cut (at a character boundary) to 9,999 bytes.
-std::string SingleLineText(const QString& text);
+// control characters become spaces, and a text longer than `maxBytes` (by
+// default what a project file line can hold) is cut at a character boundary.
+std::string SingleLineText(const QString& text, std::size_t maxBytes = ruvola::kMaxTextValue);
 
 // The leading integer of `text` as the C library's atoi reads it (0 when
 // there is none; a value beyond the int range is clamped).

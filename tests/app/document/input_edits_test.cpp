@@ -230,7 +230,7 @@ TEST_F(InputEditsTest, ABurstOfBadEditsStillSavesAndReadsBack) {
         }
     }
     EXPECT_EQ(P().sites[0].name.find('\n'), std::string::npos);
-    EXPECT_EQ(P().sites[1].name.size(), 9999u);  // cut to what the file holds
+    EXPECT_EQ(P().sites[1].name.size(), 20000u);  // whole: the file holds it
 }
 
 }  // namespace

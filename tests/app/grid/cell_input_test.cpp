@@ -27,10 +27,12 @@ TEST(CellInput, TextsBecomeOneLineThatTheFileHolds) {
     EXPECT_EQ(SingleLineText(QString::fromUtf8("Br\u00fccke = 1")),
               "Br\xc3\xbc"
               "cke = 1");
-    // Cut at 9,999 bytes, never inside a character.
-    const std::string cut = SingleLineText(QString(9998, QLatin1Char('x')) + QChar(0x00e9));
-    EXPECT_EQ(cut.size(), 9998u);
-    EXPECT_EQ(SingleLineText(QString(20000, QLatin1Char('y'))).size(), 9999u);
+    // A long name is whole: the project file reads back lines of any length.
+    EXPECT_EQ(SingleLineText(QString(20000, QLatin1Char('y'))).size(), 20000u);
+    // Cut at the limit, never inside a character.
+    const std::string cut = SingleLineText(QString(98, QLatin1Char('x')) + QChar(0x00e9), 99);
+    EXPECT_EQ(cut.size(), 98u);
+    EXPECT_EQ(SingleLineText(QString(200, QLatin1Char('y')), 99).size(), 99u);
 }
 
 TEST(CellInput, LeadingIntegerReadsAsAtoiDoes) {
