@@ -7,6 +7,7 @@
 
 #include "common/recording_ui.h"
 #include "import_fixture.h"
+#include "project/import/text_fields.h"
 #include "project/project_file_reader.h"
 
 namespace ruvola {
@@ -157,9 +158,16 @@ TEST_F(TextImport, VolumesBecomeRatesAndWellsPumpWhateverTheSign) {
     };
     // A monthly acre-foot is about 7.43952 gpm, a daily one about 226.285.
     const Case cases[] = {
-        {"Monthly", "Well", 1, 7.43952},     {"Daily", "Well", 1, 226.285},
-        {"Monthly", "Well", -2, 14.8790},    {"Daily", "Well", -1, 226.285},
-        {"Monthly", "Recharge", 1, 7.43952}, {"Monthly", "Recharge", -2, -14.8790},
+        {"Monthly", "Well", 1, 7.43952},
+        {"Daily", "Well", 1, 226.285},
+        {"Monthly", "Well", -2, 14.8790},
+        {"Daily", "Well", -1, 226.285},
+        {"Monthly", "Recharge", 1, 7.43952},
+        {"Monthly", "Recharge", -2, -14.8790},
+        // The type word is a keyword: compared in lower case.
+        {"Monthly", "well", 1, 7.43952},
+        {"Daily", "WELL", -1, 226.285},
+        {"Monthly", "recharge", -2, -14.8790},
     };
     for (const Case& c : cases) {
         const bool daily = std::string(c.scale) == "Daily";
@@ -183,8 +191,9 @@ TEST_F(TextImport, VolumesBecomeRatesAndWellsPumpWhateverTheSign) {
         Project p;
         ASSERT_EQ(Import(p, text), "") << c.scale << c.type << c.written;
         const Site& site = p.sites[0];
-        EXPECT_EQ(site.pumpingType,
-                  std::string(c.type) == "Well" ? PumpingType::Irrigation : PumpingType::Recharge);
+        const bool well = Lower(c.type) == "well";
+        EXPECT_EQ(site.pumpingType, well ? PumpingType::Irrigation : PumpingType::Recharge)
+            << c.type;
         EXPECT_NEAR(RateAt(p, site, 2001, 5, daily ? 3 : -1), c.rate, 1e-3)
             << c.scale << c.type << c.written;
         if (daily) {
