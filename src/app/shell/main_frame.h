@@ -67,6 +67,7 @@ class CMainFrame : public QMainWindow {
     void RebuildRecentFileMenu();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -78,6 +79,9 @@ class CMainFrame : public QMainWindow {
     void CreateStatusBar();
     void RegisterCommands();
     void RebuildWindowMenu();
+    // Marks this window's title as modified while the project in front
+    // has unsaved changes.
+    void FollowModifiedFlag();
     void OpenHomePage();
 
     CQuorrelApp& app_;
