@@ -296,8 +296,6 @@ void CMainFrame::AddFrame(CChildFrame* frame) {
                 Qt::UniqueConnection);
     }
     connect(frame->View(), &CQuorrelView::ActivePageChanged, this, &CMainFrame::UpdateCommandUi);
-    // A window maximized or restored changes this window's title.
-    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateCommandUi);
     // Once the window is gone the menus may have to change back.
     connect(frame, &QObject::destroyed, this, &CMainFrame::UpdateCommandUi, Qt::QueuedConnection);
 }
