@@ -331,7 +331,7 @@ TEST_F(TextImport, DailyLinesTakeTheYearLabelOrTheCalendarYearOfTheirMonth) {
             const int year = calendarYears && j < 2 ? 2000 : 2001;
             text += std::to_string(year) + "\t" + std::to_string((j + 10) % 12 + 1);
             for (int d = 0; d < 31; ++d)
-                text += "\t" + std::to_string(j + 1);
+                text.append("\t").append(std::to_string(j + 1));
             text += "\n";
         }
         return text;
@@ -458,7 +458,7 @@ TEST_F(TextImport, DailyDataOnlyFileTakesTwelveLinesPerYear) {
     for (int month = 1; month <= 12; ++month) {
         text += "W\t2000\t" + std::to_string(month);
         for (int d = 1; d <= 31; ++d)
-            text += "\t" + std::to_string(d);
+            text.append("\t").append(std::to_string(d));
         text += "\n";
     }
     ASSERT_EQ(Import(p, text), "");
@@ -529,7 +529,7 @@ std::string ExchangeText(const Project& p) {
                 for (int m = 0; m < 12; ++m) {
                     const double volume = s.pumpingRecords.GetValue(
                         yt, ValueKind::Month, PumpingRecTD::kVolume, label, m);
-                    text += "\t" + Number(sign * volume);
+                    text.append("\t").append(Number(sign * volume));
                 }
                 text += "\r\n";
                 continue;
@@ -545,7 +545,7 @@ std::string ExchangeText(const Project& p) {
                     }
                     const double volume = s.pumpingRecords.GetValue(
                         yt, ValueKind::Day, PumpingRecTD::kVolume, label, m, d);
-                    text += "\t" + Number(sign * volume);
+                    text.append("\t").append(Number(sign * volume));
                 }
                 text += "\r\n";
             }
