@@ -2,6 +2,17 @@
 # Installs every Debian package the project needs and configures the build.
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
+case "${1:-}" in
+  "") ;;
+  -h | --help)
+    echo "Usage: bash scripts/setup.sh"
+    echo "Installs the Debian packages the project needs (only those missing) and"
+    echo "configures the build folder (BUILD_DIR, default build/) when it has none."
+    exit 0 ;;
+  *)
+    echo "setup.sh: unknown argument $1 (see --help)" >&2
+    exit 2 ;;
+esac
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -9,6 +20,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
   xvfb xauth poppler-utils ccache
+  file dpkg-dev fakeroot
 )
 
 missing=()
