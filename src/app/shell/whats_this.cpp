@@ -23,6 +23,9 @@ QString Sentence(int id) {
                 "Adds the sites and records of another file to this project by position: the "
                 "first site of the file updates the first site here, and so on. The sites can "
                 "keep their names or take the file's.");
+        case cmd::kAddFromDb:
+            return QStringLiteral(
+                "Adds sites and their records from the columns of a database table.");
         case cmd::kImportAmbrel:
             return QStringLiteral("Opens an Ambrel file (.sdf) as a new project.");
         case cmd::kToggleDisplayMode:
