@@ -13,6 +13,27 @@
 # output there instead of in a temporary folder removed afterwards. Takes
 # a minute or two, most of it the direct sums.
 set -euo pipefail
+usage="Usage: bench/basin.sh [SITES [YEARS]]
+Writes a basin-wide daily project (SITES sites, default 100, over YEARS years,
+default 50) and times reading, running, writing and reading it back.
+BUILD_DIR names the build folder, WORK_DIR keeps the project there."
+case "${1:-}" in
+  -h | --help)
+    echo "$usage"
+    exit 0 ;;
+esac
+for word in "$@"; do
+  case "$word" in
+    *[!0-9]* | "")
+      echo "basin.sh: unknown argument $word (SITES and YEARS are whole numbers)" >&2
+      echo "$usage" >&2
+      exit 2 ;;
+  esac
+done
+if [ $# -gt 2 ]; then
+  echo "$usage" >&2
+  exit 2
+fi
 
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$top/build}"

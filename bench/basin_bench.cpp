@@ -426,6 +426,19 @@ void PrintFigures(const FigureReporter& reporter, unsigned processors,
 }  // namespace
 }  // namespace ruvola
 
+namespace {
+
+const char* const kUsage =
+    "Usage: basin_bench NAME.dsi [--runner=PATH] [Google Benchmark flags]\n"
+    "Times reading, running (run_telmora as a process), writing and reading back\n"
+    "the basin project NAME.dsi (bench/basin.sh makes it with make_basin), and\n"
+    "prints the basin figures.\n"
+    "  --runner=PATH  the run_telmora to time (default: the one beside this program)\n"
+    "  -h, --help     show this text\n"
+    "and Google Benchmark's own flags:\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace ruvola;
 #if defined(__GLIBC__)
@@ -434,6 +447,15 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
 #endif
+    // Its own help first: Google Benchmark's would not name the project.
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "-h" || word == "--help") {
+            std::cout << kUsage << std::flush;
+            benchmark::PrintDefaultHelp();
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -442,12 +464,12 @@ int main(int argc, char** argv) {
         } else if (gProject.empty() && word.size() > 4 && word.substr(word.size() - 4) == ".dsi") {
             gProject = word;
         } else {
-            std::cerr << "basin_bench: unknown argument " << word << "\n";
+            std::cerr << "basin_bench: unknown argument " << word << "\n" << kUsage;
             return 2;
         }
     }
     if (gProject.empty()) {
-        std::cerr << "Usage: basin_bench NAME.dsi [--runner=PATH] [benchmark flags]\n";
+        std::cerr << kUsage;
         return 2;
     }
     if (gRunner.empty()) {

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "project/project.h"
 #include "project/project_file_writer.h"
@@ -225,16 +226,38 @@ int Count(const char* text, int low, int high, const char* what) {
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: make_basin NAME.dsi [SITES] [YEARS]\n"
+    "Writes a basin-wide daily project for the whole-run benchmark: NAME.dsi and\n"
+    "its unit response function file beside it, SITES wells and recharge ponds\n"
+    "(default 100) over YEARS years of daily records (default 50).\n"
+    "  -h, --help  show this text\n";
+
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::cerr << "Usage: make_basin NAME.dsi [SITES] [YEARS]\n";
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "-h" || word == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        // No option is a file name: "--help" misspelt must not become a
+        // project of that name.
+        if (word.size() > 1 && word[0] == '-') {
+            std::cerr << "make_basin: unknown option " << word << "\n" << kUsage;
+            return 2;
+        }
+        words.push_back(word);
+    }
+    if (words.empty() || words.size() > 3) {
+        std::cerr << kUsage;
         return 2;
     }
-    const int sites = argc > 2 ? Count(argv[2], 1, 10000, "SITES") : 100;
-    const int years = argc > 3 ? Count(argv[3], 1, 200, "YEARS") : 50;
+    const int sites = words.size() > 1 ? Count(words[1].c_str(), 1, 10000, "SITES") : 100;
+    const int years = words.size() > 2 ? Count(words[2].c_str(), 1, 200, "YEARS") : 50;
     SetWellUnits(static_cast<int>(WellUnit::AcFt));
     Project project = Basin(sites, years);
-    const std::string message = WriteProject(project, argv[1]);
+    const std::string message = WriteProject(project, words[0]);
     if (!message.empty()) {
         std::cerr << message;
         return 1;

@@ -4,6 +4,17 @@
 # main window's size. Private settings, so the user's own stay untouched.
 # Then remakes the dialogs' pictures (docs/*-dialog.png) offscreen.
 set -euo pipefail
+case "${1:-}" in
+  "") ;;
+  -h | --help)
+    echo "Usage: bash docs/screenshot.sh"
+    echo "Remakes docs/main-window.png: Quarnet with the monthly example open, on a"
+    echo "virtual display."
+    exit 0 ;;
+  *)
+    echo "screenshot.sh: unknown argument $1 (see --help)" >&2
+    exit 2 ;;
+esac
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$top/scripts/setup.sh"
 cmake --build "$top/build" -j "$(nproc)" --target run_telmora quarnet doc_shots

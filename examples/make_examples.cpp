@@ -398,7 +398,21 @@ bool WriteValleyExchange(const char* file) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const char* const usage =
+        "Usage: make_examples\n"
+        "Writes the example projects (irrigation_monthly, daily_wells,\n"
+        "single_well_schedule: .dsi and .dsu files) into the current folder.\n"
+        "  -h, --help  show this text\n";
+    if (argc > 1) {
+        const std::string word = argv[1];
+        if (word == "-h" || word == "--help") {
+            std::cout << usage;
+            return 0;
+        }
+        std::cerr << "make_examples: unknown argument " << word << "\n" << usage;
+        return 2;
+    }
     SetWellUnits(static_cast<int>(WellUnit::AcFt));
     struct Example {
         const char* file;

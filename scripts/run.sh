@@ -10,6 +10,18 @@
 # where the results are and the net impact on the stream per year, read back
 # from the model output file by the runner's --summary.
 set -euo pipefail
+case "${1:-}" in
+  "") ;;
+  -h | --help)
+    echo "Usage: bash scripts/run.sh"
+    echo "Runs the model on a copy of examples/irrigation_monthly.dsi under build/example-run/"
+    echo "and, on a desktop, starts Quarnet with it; without a display it prints the"
+    echo "net impact per year instead. Installs what it needs and builds first."
+    exit 0 ;;
+  *)
+    echo "run.sh: unknown argument $1 (see --help)" >&2
+    exit 2 ;;
+esac
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$top/scripts/setup.sh"
 

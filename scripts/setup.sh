@@ -2,6 +2,17 @@
 # Installs every Debian package the project needs and configures the build.
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
+case "${1:-}" in
+  "") ;;
+  -h | --help)
+    echo "Usage: bash scripts/setup.sh"
+    echo "Installs the Debian packages the project needs (only those missing) and"
+    echo "configures the build folder (BUILD_DIR, default build/) when it has none."
+    exit 0 ;;
+  *)
+    echo "setup.sh: unknown argument $1 (see --help)" >&2
+    exit 2 ;;
+esac
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -16,6 +27,8 @@ PACKAGES=(
   # Add From DB: the ODBC driver manager and the Access and SQLite drivers,
   # and shapelib for dBase tables.
   unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools mdbtools libshp-dev libsqlite3-dev
+  # The Debian package: scripts/package.sh
+  file dpkg-dev fakeroot
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // Quarnet: the desktop application. A launch that names a file while Quarnet
 // is already running hands the file to the running instance and ends.
 #include <QApplication>
+#include <QStringList>
+#include <cstdio>
 
 #include "common/stop_signals.h"
 #include "common/user_interface.h"
@@ -13,13 +15,32 @@
 int main(int argc, char** argv) {
     // A save or an iterator run stopped by a signal removes its partial file.
     ruvola::InstallStopSignalHandlers();
+
+    // Help, the version and a command line that cannot be followed are
+    // answered before the window system is opened: they need no display.
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    quarnet::CommandLineInfo info = quarnet::ParseCommandLine(words);
+    if (!info.error.isEmpty()) {
+        std::fprintf(stderr, "Error: %s\nRun quarnet --help for the options.\n",
+                     qPrintable(info.error));
+        return 2;
+    }
+    if (info.help || info.version) {
+        const QString text = info.help
+                                 ? quarnet::CommandLineUsage()
+                                 : QStringLiteral("quarnet %1\n").arg(quarnet::GetProductVersion());
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("CORVASH Group"));
     QApplication::setApplicationName(QStringLiteral("Quarnet"));
     QApplication::setApplicationVersion(quarnet::GetProductVersion());
     QApplication::setWindowIcon(quarnet::AppIcon());
 
-    quarnet::CommandLineInfo info = quarnet::ParseCommandLine(QApplication::arguments());
     // A file whose name the application cannot hold as text is not opened
     // under a mangled name: the user is told why.
     QByteArray unreadableName;

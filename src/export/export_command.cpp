@@ -60,7 +60,9 @@ const char* const kUsage =
     "                          of a line of its own (not with the database layouts)\n"
     "      --headers           \"Show Headers\": add the project and site lines of the\n"
     "                          text exchange format, so that the file opens as a new\n"
-    "                          project (use the standard layout and consecutive years)\n"
+    "                          project (use the standard layout and consecutive years,\n"
+    "                          and sites only: a total or summary written with it\n"
+    "                          comes back as a site of that name)\n"
     "      --no-diversion-recharge\n"
     "                          leave out the \"Diversions/Recharge (ac-ft)\" section\n"
     "      --no-depletion-accretion\n"
@@ -69,9 +71,9 @@ const char* const kUsage =
     "  -h, --help              show this text\n"
     "\n"
     "Examples:\n"
-    "  quarnet_export --list wells.dsi\n"
-    "  quarnet_export --item \"Net Impact on Stream\" --years 2010-2015 wells.dsi\n"
-    "  quarnet_export --layout single-column --totals -o wells.txt wells.dsi\n"
+    "  quarnet_export --list irrigation_monthly.dsi\n"
+    "  quarnet_export --item \"Net Impact on Stream\" --years 2010-2015 irrigation_monthly.dsi\n"
+    "  quarnet_export --layout single-column --totals -o table.txt irrigation_monthly.dsi\n"
     "\n"
     "Exit codes: 0 done, 1 failed (a line \"Error: ...\" on standard error),\n"
     "2 a bad command line.\n";
@@ -254,7 +256,7 @@ std::optional<Failure> Parse(const std::vector<std::string>& words, Request& req
         }
         if (failure) return failure;
     }
-    if (request.projectFile.empty()) return Failure{"no project file named", true};
+    if (request.projectFile.empty()) return Failure{"no project file given", true};
     const bool database = request.layout == OutputLayout::Database ||
                           request.layout == OutputLayout::DatabaseSingleColumn;
     if (database && request.options.compact) {

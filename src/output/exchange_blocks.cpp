@@ -21,7 +21,7 @@ const char* const kSiteFormat =
 std::string UrfText(const std::vector<double>& values) {
     std::string text = std::to_string(values.size());
     for (double v : values)
-        text += ' ' + ExactNumberText(v);
+        text += ' ' + NumberCellText(v);
     return text;
 }
 
@@ -59,16 +59,16 @@ std::vector<std::string> SiteLineCells(const Project& project, const Site& site,
     std::vector<std::string> cells = {
         label,
         site.description,
-        ExactNumberText(site.effectiveSdf),
+        NumberCellText(site.effectiveSdf),
         site.pumpingType == PumpingType::Recharge ? "Recharge" : "Well",
-        ExactNumberText(site.distanceToParallelBoundary),
-        ExactNumberText(site.distanceToPerpendicularBoundary),
-        ExactNumberText(site.transmissivity),
-        ExactNumberText(site.specificYield),
-        ExactNumberText(site.distanceToStream),
+        NumberCellText(site.distanceToParallelBoundary),
+        NumberCellText(site.distanceToPerpendicularBoundary),
+        NumberCellText(site.transmissivity),
+        NumberCellText(site.specificYield),
+        NumberCellText(site.distanceToStream),
         site.useStreamSegment ? "1" : "0",
-        ExactNumberText(site.segmentStart),
-        ExactNumberText(site.segmentEnd),
+        NumberCellText(site.segmentStart),
+        NumberCellText(site.segmentEnd),
         BoundaryText(site),
     };
     for (int column : ActiveColumns(project)) {

@@ -25,8 +25,9 @@ std::vector<std::string> ProjectLineCells(const Project& project, int firstYear,
 // right limits, the boundary condition ("infinite aquifer", "alluvial
 // aquifer", "no flow", "effective sdf", or "URF" with the counts and values
 // of the monthly and the daily unit response), one flag per active output
-// column ("1" counted, "0" not) and a format comment. Parameters are written
-// exactly, so they read back unchanged.
+// column ("1" counted, "0" not) and a format comment. Numbers are written as
+// the tables write them, with six significant digits ("%g": 100000, 123457,
+// 0.123457), so a parameter reads back to that precision.
 std::vector<std::string> SiteLineCells(const Project& project, const Site& site,
                                        const std::string& label);
 

@@ -26,10 +26,4 @@ std::string NumberCellText(double value) {
     });
 }
 
-std::string ExactNumberText(double value) {
-    if (value == 0.0) value = 0.0;
-    return Converted(
-        [value](char* first, char* last) { return std::to_chars(first, last, value); });
-}
-
 }  // namespace ruvola

@@ -9,9 +9,4 @@ namespace ruvola {
 // A zero is always "0", never "-0": a negated empty month is still 0.
 std::string NumberCellText(double value);
 
-// The shortest text that reads back as exactly `value` ("0.1", "123456.7"),
-// for the parameters of the exchange blocks, which must survive a round
-// trip. Zero is "0".
-std::string ExactNumberText(double value);
-
 }  // namespace ruvola

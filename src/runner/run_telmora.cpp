@@ -201,7 +201,7 @@ int Main(const std::vector<std::string>& words) {
         }
     }
     if (args.projectFile.empty()) {
-        std::cout << "Error: no project file named\n" << kUsageText;
+        std::cout << "Error: no project file given\n" << kUsageText;
         return kUsage;
     }
     if (args.iterate && (args.summary || args.direct)) {

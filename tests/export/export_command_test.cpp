@@ -183,7 +183,7 @@ TEST_F(ExportCommand, RefusesWhatItCannotDoWithAClearError) {
         std::string error;
     };
     const Case cases[] = {
-        {{}, 2, "Error: no project file named\n"},
+        {{}, 2, "Error: no project file given\n"},
         {{"--bogus", daily_}, 2, "Error: unknown option --bogus\n"},
         {{"--layout", "wide", daily_}, 2, "Error: unknown layout \"wide\"\n"},
         {{"--compact", "--layout", "database", daily_},

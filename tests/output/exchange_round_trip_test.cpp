@@ -1,8 +1,8 @@
 // The blocks "Show Headers" writes are a text exchange file: read back by
 // the text import, an export gives a project with the exported years as its
 // whole, measured period, the output columns, and every site with its
-// parameters. (That the values read back as what the sites pumped, in every
-// year type and scale, is tested with the import, in
+// parameters to six significant digits, as the tables write numbers. (That the values read back as
+// what the sites pumped, in every year type and scale, is tested with the import, in
 // project/import/export_round_trip_test.cpp.)
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "common/recording_ui.h"
+#include "output/number_cell.h"
 #include "output/output_fixtures.h"
 #include "project/import/text_import.h"
 #include "project/temp_folder.h"
@@ -26,6 +27,11 @@ Project Imported(const std::string& text) {
     return imported;
 }
 
+// A parameter as it reads back from its six significant digits.
+double SixDigits(double value) {
+    return std::stod(NumberCellText(value));
+}
+
 TEST(ExchangeRoundTrip, TheExportedYearsSitesParametersAndColumnsReadBack) {
     test::RecordingUi ui;
     ScopedUserInterface scope(ui);
@@ -39,7 +45,7 @@ TEST(ExchangeRoundTrip, TheExportedYearsSitesParametersAndColumnsReadBack) {
     Site& well = project.sites[0];
     well.description = "north field";
     well.effectiveSdf = 120.5;
-    well.transmissivity = 150000.75;
+    well.transmissivity = 100000;  // "100000", never "1e+05"
     well.specificYield = 0.123456789;
     well.distanceToStream = 1500.1;
     well.distanceToParallelBoundary = 5280.5;
@@ -50,7 +56,7 @@ TEST(ExchangeRoundTrip, TheExportedYearsSitesParametersAndColumnsReadBack) {
     well.boundaryCondition = BoundaryCondition::AlluvialAquifer;
     Site& pond = project.sites[1];
     pond.description = "east pond";
-    pond.transmissivity = 90000.25;
+    pond.transmissivity = 123456.7;  // "123457"
     pond.specificYield = 0.15;
     pond.distanceToStream = 800;
     pond.boundaryCondition = BoundaryCondition::EffectiveSdf;
@@ -64,8 +70,12 @@ TEST(ExchangeRoundTrip, TheExportedYearsSitesParametersAndColumnsReadBack) {
 
     OutputOptions options;
     options.showHeaders = true;
-    const Project imported =
-        Imported(test::Export(project, OutputLayout::Standard, options, {0, 1}, {0, 1}));
+    const std::string text = test::Export(project, OutputLayout::Standard, options, {0, 1}, {0, 1});
+    EXPECT_NE(text.find("\tWell\t5280.5\t300\t100000\t0.123457\t1500.1\t1\t-1200.5\t950\t"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\tRecharge\t0\t0\t123457\t0.15\t800\t"), std::string::npos) << text;
+    const Project imported = Imported(text);
     EXPECT_EQ(imported.startYear, 2001);
     EXPECT_EQ(imported.endYear, 2002);
     EXPECT_EQ(imported.historicalStartYear, 2001);
@@ -84,15 +94,16 @@ TEST(ExchangeRoundTrip, TheExportedYearsSitesParametersAndColumnsReadBack) {
         EXPECT_EQ(site.description, original.description);
         EXPECT_EQ(site.pumpingType, original.pumpingType);
         EXPECT_EQ(site.boundaryCondition, original.boundaryCondition);
-        EXPECT_EQ(site.effectiveSdf, original.effectiveSdf);
-        EXPECT_EQ(site.transmissivity, original.transmissivity);
-        EXPECT_EQ(site.specificYield, original.specificYield);
-        EXPECT_EQ(site.distanceToStream, original.distanceToStream);
-        EXPECT_EQ(site.distanceToParallelBoundary, original.distanceToParallelBoundary);
-        EXPECT_EQ(site.distanceToPerpendicularBoundary, original.distanceToPerpendicularBoundary);
+        EXPECT_EQ(site.effectiveSdf, SixDigits(original.effectiveSdf));
+        EXPECT_EQ(site.transmissivity, SixDigits(original.transmissivity));
+        EXPECT_EQ(site.specificYield, SixDigits(original.specificYield));
+        EXPECT_EQ(site.distanceToStream, SixDigits(original.distanceToStream));
+        EXPECT_EQ(site.distanceToParallelBoundary, SixDigits(original.distanceToParallelBoundary));
+        EXPECT_EQ(site.distanceToPerpendicularBoundary,
+                  SixDigits(original.distanceToPerpendicularBoundary));
         EXPECT_EQ(site.useStreamSegment, original.useStreamSegment);
-        EXPECT_EQ(site.segmentStart, original.segmentStart);
-        EXPECT_EQ(site.segmentEnd, original.segmentEnd);
+        EXPECT_EQ(site.segmentStart, SixDigits(original.segmentStart));
+        EXPECT_EQ(site.segmentEnd, SixDigits(original.segmentEnd));
     }
     // June 2001: 12.5 acre-feet pumped by the well (written -12.5) and
     // recharged by the pond, read back as a rate in gallons per minute.

@@ -243,7 +243,7 @@ TEST(RunTelmora, FailuresSayErrorExitNonZeroAndKeepTheOldOutput) {
          "\nError in Creek Well: the image wells of the alluvial aquifer do not converge"},
         {"not a project file", [](const ScratchFolder& f) { WriteText(f.Path("p.dso"), "x"); },
          "p.dso", "Error: the project file must end in .dsi"},
-        {"no project file named", [](const ScratchFolder&) {}, "", "Error: no project file named"},
+        {"no project file given", [](const ScratchFolder&) {}, "", "Error: no project file given"},
         {"bad thread count", [](const ScratchFolder&) {}, "--threads 0 p.dsi",
          "Error: --threads needs a number from 1 to 256"},
     };

@@ -450,8 +450,7 @@ void CQuorrelDoc::UpdateFrameTitles() {
     for (int i = 0; i < views_.size(); ++i) {
         CChildFrame* frame = views_[i]->Frame();
         if (!frame) continue;
-        frame->setWindowTitle(views_.size() > 1 ? title_ + QStringLiteral(":%1").arg(i + 1)
-                                                : title_);
+        frame->SetTitle(views_.size() > 1 ? title_ + QStringLiteral(":%1").arg(i + 1) : title_);
     }
 }
 

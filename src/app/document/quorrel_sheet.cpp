@@ -3,6 +3,7 @@
 #include "common/user_interface.h"
 #include "document/quorrel_doc.h"
 #include "pages/sheet_pages.h"
+#include "shell/whats_this.h"
 
 namespace quarnet {
 
@@ -12,6 +13,11 @@ QuorrelSheet::QuorrelSheet(CQuorrelDoc& doc, ruvola::DisplayMode mode, QWidget* 
     output_ = CreateOutputPage(mode, doc).release();
     addTab(input_, input_->Caption());
     addTab(output_, output_->Caption());
+    // Shift+F1 and a click anywhere on a page tells what the page is for,
+    // unless the control clicked has a text of its own.
+    for (SheetPage* page : {input_, output_}) {
+        if (page->whatsThis().isEmpty()) page->setWhatsThis(PageWhatsThis(mode, page == output_));
+    }
     shownIndex_ = currentIndex();
     connect(this, &QTabWidget::currentChanged, this, &QuorrelSheet::OnPageChanged);
 }

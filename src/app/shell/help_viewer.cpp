@@ -6,12 +6,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "shell/screen_fit.h"
+
 namespace quarnet {
 
 HelpViewer::HelpViewer(const QString& helpPath, QWidget* parent)
     : QWidget(parent, Qt::Window), helpPath_(helpPath) {
     setWindowTitle(QStringLiteral("Quarnet Help"));
-    resize(760, 620);
+    ResizeWithinScreen(*this, QSize(760, 620));
 
     browser_ = new QTextBrowser(this);
     // Links to web pages open in the user's browser, not in here.

@@ -27,7 +27,9 @@
 #include "shell/product_art.h"
 #include "shell/project_template.h"
 #include "shell/quorrel_app.h"
+#include "shell/screen_fit.h"
 #include "shell/update_check_command.h"
+#include "shell/whats_this.h"
 
 namespace quarnet {
 
@@ -53,9 +55,10 @@ CMainFrame::CMainFrame(CQuorrelApp& app, QWidget* parent) : QMainWindow(parent),
     setWindowTitle(kTitle);
     setWindowIcon(AppIcon());
     setAcceptDrops(true);
-    resize(1100, 760);
+    ResizeWithinScreen(*this, QSize(1100, 760));
 
     mdiArea_ = new QMdiArea(this);
+    mdiArea_->setWhatsThis(WorkspaceWhatsThis());
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommandUi);
 
@@ -81,6 +84,7 @@ QAction* CMainFrame::MakeAction(int id, const QString& text, const QList<QKeySeq
     action->setStatusTip(StatusPrompt(id));
     const QString tip = ToolTipPrompt(id);
     if (!tip.isEmpty()) action->setToolTip(tip);
+    action->setWhatsThis(CommandWhatsThis(id, text));
     if (!shortcuts.isEmpty()) {
         action->setShortcuts(shortcuts);
         // The accelerators work whichever menu is shown.
@@ -113,7 +117,11 @@ void CMainFrame::CreateMenus() {
     fileMenu_->addMenu(newMenu);
     fileMenu_->addAction(open);
     fileMenu_->addAction(MakeAction(cmd::kImportAmbrel, QStringLiteral("Import from &Ambrel")));
-    fileMenu_->addAction(MakeAction(cmd::kImport, QStringLiteral("&Import")));
+    QAction* import = MakeAction(cmd::kImport, QStringLiteral("&Import"));
+    // The same number is Add to Project while a project is open.
+    import->setWhatsThis(QStringLiteral(
+        "<p><b>Import</b></p><p>Opens a tab-delimited text file (.txt) as a new project.</p>"));
+    fileMenu_->addAction(import);
     fileMenu_->addSeparator();
     recentAnchor_ = fileMenu_->addSeparator();
     fileMenu_->addAction(exitAction);
@@ -245,6 +253,7 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     // The idle text; command prompts cover it while the pointer is on a command.
     statusBar()->addWidget(new QLabel(QStringLiteral("Ready"), statusBar()), 1);
+    statusBar()->setWhatsThis(StatusBarWhatsThis());
 }
 
 void CMainFrame::RegisterCommands() {
@@ -265,6 +274,8 @@ void CMainFrame::RegisterCommands() {
             doc->Template()->InitialUpdateFrame(doc->Template()->CreateNewFrame(doc), doc);
         },
         hasDocument);
+    // Cascading restores maximized windows to their size hint, which
+    // CChildFrame keeps usable.
     commands_.Add(
         cmd::kWindowCascade, [this] { mdiArea_->cascadeSubWindows(); }, hasDocument);
     commands_.Add(
@@ -369,6 +380,19 @@ void CMainFrame::UpdateCommandUi() {
         update(action);
     for (QAction* action : recentActions_)
         update(action);
+    FollowModifiedFlag();
+}
+
+void CMainFrame::FollowModifiedFlag() {
+    // A maximized project window puts its title, with the placeholder of the
+    // modified mark, into this window's: "RUVOLA -- Quarnet - [wells.dsi*]".
+    const CQuorrelDoc* doc = ActiveDocument();
+    setWindowModified(windowTitle().contains(QStringLiteral("[*]")) && doc && doc->IsModified());
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !destroying_) FollowModifiedFlag();
 }
 
 void CMainFrame::RebuildRecentFileMenu() {
@@ -408,7 +432,8 @@ void CMainFrame::RebuildWindowMenu() {
         if (window->isHidden()) continue;
         if (number == 0) windowListActions_ << windowMenu_->addSeparator();
         ++number;
-        QString title = window->windowTitle();
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        QString title = frame ? frame->ShownTitle() : window->windowTitle();
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(title));
         action->setCheckable(true);

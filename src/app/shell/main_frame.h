@@ -71,6 +71,7 @@ class CMainFrame : public QMainWindow {
     bool OpenHomePage();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -82,6 +83,9 @@ class CMainFrame : public QMainWindow {
     void CreateStatusBar();
     void RegisterCommands();
     void RebuildWindowMenu();
+    // Marks this window's title as modified while the project in front
+    // has unsaved changes.
+    void FollowModifiedFlag();
 
     CQuorrelApp& app_;
     QMdiArea* mdiArea_ = nullptr;

@@ -1,7 +1,10 @@
 #include "shell/message_box_ui.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace quarnet {
@@ -78,10 +81,28 @@ int MessageBoxUi::AskChoice(const std::string& title, const std::string& prompt,
     if (items.isEmpty()) return -1;
     if (defaultChoice < 0 || defaultChoice >= items.size()) defaultChoice = 0;
     ArrowWhileShown arrow;
-    bool ok = false;
-    QString chosen = QInputDialog::getItem(Owner(), QString::fromStdString(title),
-                                           ToDisplayText(prompt), items, defaultChoice, false, &ok);
-    return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+    QInputDialog dialog(Owner());
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setLabelText(ToDisplayText(prompt));
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items[defaultChoice]);
+    // A short prompt makes a narrow box whose title bar cuts the title off.
+    // The dialog's layout sizes it to its contents when it is shown: the
+    // prompt's label is made as wide as the title needs.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setMinimumWidth(TitleBarWidth(dialog.windowTitle()));
+    }
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    return static_cast<int>(items.indexOf(dialog.textValue()));
+}
+
+int TitleBarWidth(const QString& title) {
+    // The title in the title bar's font, and room for the window's icon and
+    // its buttons on either side of it.
+    constexpr int kIconAndButtons = 160;
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return metrics.horizontalAdvance(title) + kIconAndButtons;
 }
 
 }  // namespace quarnet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "common/user_interface.h"
 
 namespace quarnet {
@@ -16,5 +18,8 @@ class MessageBoxUi : public ruvola::UserInterface {
     int AskChoice(const std::string& title, const std::string& prompt,
                   const std::vector<std::string>& choices, int defaultChoice = 0) override;
 };
+
+// The least width of a dialog whose title bar shows `title` whole.
+int TitleBarWidth(const QString& title);
 
 }  // namespace quarnet

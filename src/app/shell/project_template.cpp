@@ -77,7 +77,7 @@ CChildFrame* ProjectTemplate::CreateNewFrame(CQuorrelDoc* doc) {
 
 void ProjectTemplate::InitialUpdateFrame(CChildFrame* frame, CQuorrelDoc* doc) {
     frame->View()->OnInitialUpdate();
-    frame->setWindowTitle(doc->Title());
+    frame->SetTitle(doc->Title());
     doc->SetTitle(doc->Title());  // numbers the windows when there are several
     frame->showMaximized();
     if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);

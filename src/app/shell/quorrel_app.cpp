@@ -24,18 +24,71 @@ namespace quarnet {
 using ruvola::DisplayMode;
 using ruvola::Ui;
 
+namespace {
+
+// The window system's options, which QApplication takes out of the command
+// line itself: those followed by a value, then the plain ones.
+const char* const kQtValueOptions[] = {
+    "platform",     "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
+    "qwindowicon",  "qwindowtitle",       "style",         "stylesheet", "session",
+    "display",      "geometry",           "title",         "name",       "dialogs",
+    "qmljsdebugger"};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+}  // namespace
+
+QString CommandLineUsage() {
+    return QStringLiteral(
+        "Usage: quarnet [--nosplash] [FILE]\n"
+        "Quarnet, stream depletion accounting: opens FILE, a project file (.dsi), or a\n"
+        "text (.txt) or Ambrel (.sdf) file to import as a new project. A second launch\n"
+        "with a file hands it to the Quarnet already running.\n"
+        "  --nosplash     start without the splash picture\n"
+        "  -h, --help     show this text\n"
+        "  -v, --version  show the version\n"
+        "The window system's options (-platform NAME, -style NAME, ...) are accepted.\n");
+}
+
 CommandLineInfo ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stream depletion accounting"));
-    const QCommandLineOption noSplash(QStringLiteral("nosplash"),
-                                      QStringLiteral("Start without the splash picture."));
-    parser.addOption(noSplash);
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A project to open."));
-    parser.parse(arguments);
+    // "-platform offscreen" as Qt spells its options, with one dash.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption noSplash(QStringLiteral("nosplash"));
+    const QCommandLineOption help(
+        QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({noSplash, help, version});
+    for (const char* name : kQtValueOptions)
+        parser.addOption(
+            QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("value")));
+    for (const char* name : kQtFlagOptions)
+        parser.addOption(QCommandLineOption(QLatin1String(name)));
 
     CommandLineInfo info;
-    if (!parser.positionalArguments().isEmpty())
-        info.fileName = parser.positionalArguments().first();
+    if (!parser.parse(arguments)) {
+        info.error = parser.errorText();
+        // An unknown option is named as it was written, dashes and all.
+        const QStringList unknown = parser.unknownOptionNames();
+        for (const QString& word : arguments.mid(1)) {
+            QString name = word.section(QLatin1Char('='), 0, 0);
+            while (name.startsWith(QLatin1Char('-')))
+                name.remove(0, 1);
+            if (!unknown.isEmpty() && word.startsWith(QLatin1Char('-')) &&
+                name == unknown.first()) {
+                info.error = QStringLiteral("unknown option ") + word;
+                break;
+            }
+        }
+        return info;
+    }
+    info.help = parser.isSet(help);
+    info.version = parser.isSet(version);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        info.error = QStringLiteral("More than one file: %1, %2.").arg(files[0], files[1]);
+        return info;
+    }
+    if (!files.isEmpty()) info.fileName = files.first();
     info.showSplash = info.fileName.isEmpty() && !parser.isSet(noSplash);
     return info;
 }

@@ -21,15 +21,25 @@ class ProjectTemplate;
 
 // What the command line asks for: a file to open (empty for none) and whether
 // to show the splash picture (not when a file is opened, nor with
-// "--nosplash").
+// "--nosplash"). With "--help" or "--version" the application prints the
+// usage or its version and does not start; nor does it start on an option it
+// does not know or a second file, which `error` then names.
 struct CommandLineInfo {
     QString fileName;
     bool showSplash = true;
+    bool help = false;
+    bool version = false;
+    QString error;
 };
 
-// Reads `arguments` (the program name first, as QCoreApplication::arguments()
-// gives them).
+// Reads `arguments` (the program name first). The window system's own
+// options (-platform NAME, -style NAME, -reverse, ...) are accepted and left
+// to it, so the words can be read before the application object exists:
+// help and a bad command line need no display.
 CommandLineInfo ParseCommandLine(const QStringList& arguments);
+
+// The text "--help" prints.
+QString CommandLineUsage();
 
 // Start-up choices that are not the user's to make.
 struct StartOptions {

@@ -1,6 +1,7 @@
 #include "project/import/add_to_project.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "common/user_interface.h"
 #include "project/import/find_site.h"
@@ -24,16 +25,25 @@ bool IsHeaderYear(const std::string& field) {
     return field.size() == 4 && IsDigits(field) && std::stoi(field) > 1900;
 }
 
-// Whether a text file starts with the header of a full project file: the
-// three years and more than the four fields of a consumptive-use model
-// header.
+// Whether a field starts with an integer above 1900, as stream extraction
+// reads one (leading white space skipped, anything after the digits left).
+bool ReadsAsYear(const std::string& field) {
+    std::istringstream in(field);
+    int value = 0;
+    return static_cast<bool>(in >> value) && value > 1900;
+}
+
+// Whether a text file starts with the header of a full project file: more
+// than three fields, the first three of them years, and a year (the
+// historical end year) in the fourth. A consumptive-use model file has its
+// data scale word there, and a data-only file starts with a site name.
 bool HasProjectHeader(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     ReadImportLine(in, line);
     const std::vector<std::string> fields = SplitTabs(line);
-    return fields.size() > 4 && IsHeaderYear(fields[0]) && IsHeaderYear(fields[1]) &&
-           IsHeaderYear(fields[2]);
+    return fields.size() > 3 && IsHeaderYear(fields[0]) && IsHeaderYear(fields[1]) &&
+           IsHeaderYear(fields[2]) && ReadsAsYear(fields[3]);
 }
 
 // The months of the first stored year before the first water year carry no
@@ -98,11 +108,14 @@ bool AddToProject(Project& project, const std::string& path, std::string* failur
     SetYearType(imported, project.viewYearMode);
     OfferPeriodExpansion(project, imported);
     AlignTimeUnits(imported, project);
+    UnmergedSeries unmerged;
     for (const Site& site : imported.sites) {
         int index = FindSiteByName(project, site.name);
         if (index < 0) index = project.AddSite(site.name, site.description);
-        MergeSite(project.sites[static_cast<size_t>(index)], site);
+        Site& into = project.sites[static_cast<size_t>(index)];
+        unmerged.Add(into.name, MergeSite(into, site));
     }
+    if (!unmerged.Empty()) Ui().ShowMessage(unmerged.Message());
     return true;
 }
 

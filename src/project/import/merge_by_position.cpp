@@ -28,18 +28,21 @@ std::string MergeByPosition(Project& project, const std::string& path, SiteNamin
     SetYearType(imported, project.viewYearMode);
     OfferPeriodExpansion(project, imported);
     AlignTimeUnits(imported, project);
+    UnmergedSeries unmerged;
     for (size_t i = 0; i < imported.sites.size(); ++i) {
         const Site& source = imported.sites[i];
         if (i >= project.sites.size()) project.AddSite(source.name, source.description);
         Site& site = project.sites[i];
         const std::string name = site.name;
         const std::string description = site.description;
-        MergeSite(site, source);
+        const std::vector<std::string> series = MergeSite(site, source);
         if (naming == SiteNaming::KeepOriginal) {
             site.name = name;
             site.description = description;
         }
+        unmerged.Add(site.name, series);
     }
+    if (!unmerged.Empty()) Ui().ShowMessage(unmerged.Message());
     return answer;
 }
 

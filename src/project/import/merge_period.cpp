@@ -29,8 +29,10 @@ bool OfferPeriodExpansion(Project& open, const Project& imported) {
 }
 
 void AlignTimeUnits(Project& imported, const Project& open) {
-    const bool scaled = open.timeUnits == TimeUnits::Days || open.timeUnits == TimeUnits::Months;
-    if (scaled && imported.timeUnits != open.timeUnits) imported.SetTimeUnits(open.timeUnits);
+    // Days, weeks, months or years alike; a project that has no units yet
+    // has none to give.
+    if (open.timeUnits == TimeUnits::NotSet) return;
+    if (imported.timeUnits != open.timeUnits) imported.SetTimeUnits(open.timeUnits);
 }
 
 }  // namespace ruvola

@@ -16,8 +16,10 @@ namespace ruvola {
 // Returns whether the period changed.
 bool OfferPeriodExpansion(Project& open, const Project& imported);
 
-// Gives the imported project the open project's time units (daily or
-// monthly), so that their series line up year by year.
+// Gives the imported project the open project's time units, whichever they
+// are, so that their sites' units agree; a daily or monthly scale also
+// retypes the imported series so that they line up year by year. An open
+// project without units (none chosen yet) leaves the imported one as it is.
 void AlignTimeUnits(Project& imported, const Project& open);
 
 }  // namespace ruvola

@@ -1,23 +1,27 @@
 #include "project/import/merge_site.h"
 
+#include <utility>
+
 namespace ruvola {
 
 namespace {
 
-void MergeSeries(TimeData& into, const TimeData& from) {
-    if (into.ItemCount() != from.ItemCount()) return;
+// False when the series differ in shape and `into` was left as it was.
+bool MergeSeries(TimeData& into, const TimeData& from) {
+    if (into.ItemCount() != from.ItemCount()) return false;
     for (int item = 0; item < into.ItemCount(); ++item) {
         // Years of different scales hold different numbers of values.
         if (from.Item(item).YearCount() > 0 && into.GetTimeType(item) != from.GetTimeType(item)) {
-            return;
+            return false;
         }
     }
     into.CopyOverlap(from);
+    return true;
 }
 
 }  // namespace
 
-void MergeSite(Site& site, const Site& source) {
+std::vector<std::string> MergeSite(Site& site, const Site& source) {
     site.name = source.name;
     site.description = source.description;
     site.boundaryCondition = source.boundaryCondition;
@@ -42,15 +46,38 @@ void MergeSite(Site& site, const Site& source) {
     site.SetTimeUnits(source.timeUnits);
     site.SetPumpingType(source.pumpingType);
 
-    MergeSeries(site.pumpingRecords, source.pumpingRecords);
-    MergeSeries(site.wellRecords, source.wellRecords);
-    MergeSeries(site.rechargeRecords, source.rechargeRecords);
-    MergeSeries(site.recordMeta, source.recordMeta);
-    MergeSeries(site.output, source.output);
+    std::vector<std::string> unmerged;
+    const auto merge = [&unmerged](TimeData& into, const TimeData& from, const char* name) {
+        if (!MergeSeries(into, from)) unmerged.emplace_back(name);
+    };
+    merge(site.pumpingRecords, source.pumpingRecords, "pumping records");
+    merge(site.wellRecords, source.wellRecords, "well records");
+    merge(site.rechargeRecords, source.rechargeRecords, "recharge records");
+    merge(site.recordMeta, source.recordMeta, "record metadata");
+    merge(site.output, source.output, "output");
 
     if (site.showInOutput.size() == source.showInOutput.size()) {
         site.showInOutput = source.showInOutput;
     }
+    return unmerged;
+}
+
+void UnmergedSeries::Add(const std::string& site, const std::vector<std::string>& series) {
+    if (series.empty()) return;
+    std::string line = "Site " + site + ": ";
+    for (std::size_t k = 0; k < series.size(); ++k)
+        line += (k > 0 ? ", " : "") + series[k];
+    lines_.push_back(std::move(line));
+}
+
+std::string UnmergedSeries::Message() const {
+    if (lines_.empty()) return {};
+    std::string text =
+        "These records were not merged: their time scale or number of items differs from the "
+        "open project's.\r\n";
+    for (const std::string& line : lines_)
+        text += line + "\r\n";
+    return text;
 }
 
 }  // namespace ruvola

@@ -250,7 +250,9 @@ void TextImporter::ReadParameters(Site& site, const std::string& line, bool adde
         if (s >> value) site.effectiveSdf = value;
         std::string type;
         if (s >> type) {
-            site.SetPumpingType(type == "Well" ? PumpingType::Irrigation : PumpingType::Recharge);
+            // A keyword like the others: "well" and "WELL" are wells too.
+            site.SetPumpingType(Lower(type) == "well" ? PumpingType::Irrigation
+                                                      : PumpingType::Recharge);
         }
         if (s >> value) site.distanceToParallelBoundary = value;
         if (s >> value) site.distanceToPerpendicularBoundary = value;

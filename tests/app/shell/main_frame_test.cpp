@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QWhatsThis>
 
 #include "document/quorrel_sheet.h"
+#include "document/sheet_page.h"
 #include "document/quorrel_view.h"
 #include "shell/app_settings.h"
 #include "shell/command_ids.h"
@@ -271,6 +276,54 @@ TEST_F(MainFrameTest, HomePageOpensTheAddressFromTheSettings) {
     ASSERT_TRUE(Frame().RunCommand(cmd::kHomePage));
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/ruvola"))});
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+// A main window of 1100 x 760 does not fit a small or highly scaled screen
+// (the offscreen test screen is 800 x 600): it opens within it, and so does
+// the help window.
+TEST_F(MainFrameTest, WindowsOpenWithinTheAvailableScreen) {
+    const QRect room = Frame().screen()->availableGeometry();
+    ASSERT_TRUE(room.width() < 1100 || room.height() < 760) << "the test needs a small screen";
+    EXPECT_LE(Frame().width(), room.width());
+    EXPECT_LE(Frame().height(), room.height());
+    EXPECT_TRUE(room.contains(Frame().geometry())) << Frame().geometry().x();
+    Frame().ShowHelp();
+    ASSERT_NE(Frame().Help(), nullptr);
+    EXPECT_LE(Frame().Help()->width(), room.width());
+    EXPECT_LE(Frame().Help()->height(), room.height());
+    Frame().Help()->close();
+}
+
+// Shift+F1 enters the What's This mode; every command, toolbar button and
+// part of the main window then tells what it is for.
+TEST_F(MainFrameTest, ShiftF1ExplainsWhatIsClicked) {
+    ASSERT_NE(app_->NewDocument(DisplayMode::Modified), nullptr);
+    for (const ItemCase& c : kItems) {
+        if (!c.projectOpen) continue;
+        SCOPED_TRACE(c.text);
+        QAction* item = FindItem(VisibleMenu(Frame(), QString::fromUtf8(c.menu)), c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->whatsThis().startsWith(QStringLiteral("<p><b>")))
+            << item->whatsThis().toStdString();
+    }
+    const QString execute = ToolButton(Frame(), cmd::kExecute)->whatsThis();
+    EXPECT_TRUE(execute.startsWith(QStringLiteral("<p><b>Execute</b> (F5)</p><p>Runs the")))
+        << execute.toStdString();
+    for (QAction* button : Frame().ToolBar()->actions()) {
+        if (button->isSeparator()) continue;
+        QWidget* widget = Frame().ToolBar()->widgetForAction(button);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(widget->whatsThis().isEmpty()) << button->text().toStdString();
+    }
+    EXPECT_FALSE(Frame().MdiArea()->whatsThis().isEmpty());
+    EXPECT_FALSE(Frame().statusBar()->whatsThis().isEmpty());
+    QuorrelSheet* sheet = Frame().ActiveView()->Sheet();
+    EXPECT_TRUE(sheet->InputPage()->whatsThis().contains(QStringLiteral("Input page")));
+    EXPECT_TRUE(sheet->OutputPage()->whatsThis().contains(QStringLiteral("Output page")));
+
+    ASSERT_TRUE(Frame().RunCommand(cmd::kContextHelp));
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
 }
 
 TEST_F(MainFrameTest, ViewMenuTogglesTheBars) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -28,8 +30,10 @@ TEST(MessageBoxUiTest, TheYearTypeQuestionIsAChoiceDialog) {
         SCOPED_TRACE(c.pick ? c.pick : "cancel");
         QString title, label, current;
         QStringList items;
+        int width = 0;
         ModalAnswerer<QInputDialog> answer([&](QInputDialog& dlg) {
             title = dlg.windowTitle();
+            width = dlg.width();
             label = dlg.labelText();
             items = dlg.comboBoxItems();
             current = dlg.textValue();
@@ -47,6 +51,10 @@ TEST(MessageBoxUiTest, TheYearTypeQuestionIsAChoiceDialog) {
         EXPECT_EQ(items, (QStringList{QStringLiteral("Calendar"), QStringLiteral("Irrigation"),
                                       QStringLiteral("USGS")}));
         EXPECT_EQ(current, QStringLiteral("Irrigation"));
+        // Wide enough for its title, and more than the short prompt needs.
+        const QFontMetrics titleFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+        EXPECT_GE(width, titleFont.horizontalAdvance(title) + 100);
+        EXPECT_GE(width, TitleBarWidth(title));
     }
 }
 

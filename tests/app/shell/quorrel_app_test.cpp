@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -41,12 +42,40 @@ TEST(ParseCommandLineTest, AFileOrNosplashTurnsTheSplashOff) {
         {{"quarnet"}, "", true},
         {{"quarnet", "/data/wells.dsi"}, "/data/wells.dsi", false},
         {{"quarnet", "--nosplash"}, "", false},
+        // The window system's options are its own.
+        {{"quarnet", "-platform", "offscreen", "-reverse", "wells.dsi"}, "wells.dsi", false},
+        {{"quarnet", "--", "-odd name.dsi"}, "-odd name.dsi", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const CommandLineInfo info = ParseCommandLine(c.arguments);
         EXPECT_EQ(info.fileName, c.file);
         EXPECT_EQ(info.showSplash, c.splash);
+        EXPECT_FALSE(info.help || info.version);
+        EXPECT_EQ(info.error, QString());
+    }
+}
+
+TEST(ParseCommandLineTest, HelpVersionAndWhatItCannotFollowStopTheStart) {
+    EXPECT_TRUE(ParseCommandLine({"quarnet", "--help"}).help);
+    EXPECT_TRUE(ParseCommandLine({"quarnet", "-h"}).help);
+    EXPECT_TRUE(ParseCommandLine({"quarnet", "--version"}).version);
+    EXPECT_TRUE(CommandLineUsage().startsWith(QStringLiteral("Usage: quarnet ")));
+    struct Case {
+        QStringList arguments;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"quarnet", "--help-me"}, "unknown option --help-me"},
+        {{"quarnet", "wells.dsi", "-helu"}, "unknown option -helu"},
+        {{"quarnet", "-platform"}, "Missing value after '-platform'."},
+        {{"quarnet", "a.dsi", "b.dsi"}, "More than one file: a.dsi, b.dsi."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLineInfo info = ParseCommandLine(c.arguments);
+        EXPECT_EQ(info.error, c.error);
+        EXPECT_EQ(info.fileName, QString());
     }
 }
 
@@ -63,7 +92,10 @@ TEST_F(AppTest, FileOnTheCommandLineIsOpenedWithoutSplash) {
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
     EXPECT_TRUE(Frame().ShowsProjectMenu());
     EXPECT_TRUE(Frame().ActiveFrame()->isMaximized());
-    EXPECT_EQ(Frame().windowTitle(), CMainFrame::kTitle + QStringLiteral(" - [") + path + "]");
+    ProcessEvents();
+    ASSERT_NE(Frame().windowHandle(), nullptr);
+    EXPECT_EQ(Frame().windowHandle()->title(),
+              CMainFrame::kTitle + QStringLiteral(" - [") + path + "]");
     EXPECT_EQ(app_->RecentFiles().Files(), QStringList{path});
 }
 

@@ -135,6 +135,40 @@ TEST_F(MergeCommands, AddToProjectAlignsTheTimeUnits) {
     EXPECT_NEAR(RateAt(open, open.sites[0], 2000, 1), 10.0, 1e-4);
 }
 
+// Units other than days and months are given to the imported project too;
+// its series then keep their scale, and those that do not fit the open
+// project's are named rather than skipped without a word.
+TEST_F(MergeCommands, AddToProjectGivesAnyUnitsAndNamesTheSeriesItCouldNotMerge) {
+    Project daily = test::ModifiedProject(YearType::Calendar, TimeUnits::Days, 2000, 2000);
+    daily.AddSite("A", "");
+    daily.sites[0].pumpingRecords.FillYears(PumpingRecTD::kQ, 10.0);
+    const std::string path = Saved(daily, "daily.dsi");
+
+    Project open = PumpingProject(2000, 2000, {"A"}, 0);
+    open.SetTimeUnits(TimeUnits::Weeks);
+    EXPECT_TRUE(AddToProject(open, path));
+    ASSERT_EQ(open.sites.size(), 1u);
+    EXPECT_EQ(open.sites[0].timeUnits, TimeUnits::Weeks);
+    // A keeps its monthly records.
+    EXPECT_TRUE(open.sites[0].pumpingRecords.IsMonthly(PumpingRecTD::kQ));
+    EXPECT_EQ(RateAt(open, open.sites[0], 2000, 1), 2000);
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{
+                  "These records were not merged: their time scale or number of items differs "
+                  "from the open project's.\r\nSite A: pumping records, well records, record "
+                  "metadata\r\n"});
+
+    // Add Special names the sites as they are called afterwards.
+    ui.messages.clear();
+    Project special = PumpingProject(2000, 2000, {"Kept"}, 0);
+    special.SetTimeUnits(TimeUnits::Years);
+    AddSpecial(special, path, SiteNaming::KeepOriginal);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("\r\nSite Kept: pumping records"), std::string::npos)
+        << ui.messages[0];
+    EXPECT_EQ(special.sites[0].timeUnits, TimeUnits::Years);
+}
+
 TEST_F(MergeCommands, AddToProjectRefusalsMergeNothing) {
     Project open = PumpingProject(2000, 2001, {"A"}, 0);
     const Project before = open;
@@ -196,6 +230,36 @@ TEST_F(MergeCommands, AddToProjectReadsTextFiles) {
     EXPECT_EQ(open.customOutputs.Label(0), "Show in Output");
     EXPECT_EQ(open.sites[0].effectiveSdf, 5);
     EXPECT_NEAR(RateAt(open, open.sites[0], 2000, 1), MonthlyRate(4), 1e-4);
+}
+
+// A text file is a full project file, read into a project of its own, when
+// its first line has more than three fields, years above 1900 in the first
+// three (four characters each) and an integer above 1900 in the fourth;
+// anything else is read straight into the open project, which then takes
+// the file's name.
+TEST_F(MergeCommands, AddToProjectTellsAFullTextProjectFromDataByItsFirstLine) {
+    struct Case {
+        const char* firstLine;
+        bool ownProject;
+    };
+    const Case cases[] = {
+        {"2001\t2001\t2001\t2001\tMonthly\tCalendar\tTotal\tFormat is", true},
+        {"2001\t2001\t2001\t2001", true},
+        {"2001\t2001\t2001\t2001 Monthly", true},  // the fourth reads as a year
+        {"2001\t2001\t2001\tmonthly", false},      // a consumptive-use model file
+        {"2001\t2001\t2001\tx2001\tMonthly", false},
+        {"2001\t2001\t1900\t2001\tMonthly", false},
+        {"2001\t2001\t2001", false},
+        {"A\t2001\t1\t2\t3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        Project open = PumpingProject(2001, 2001, {"A"}, 0);
+        open.name = "open";
+        const std::string path = WriteTemp(folder, "first.txt", std::string(c.firstLine) + "\n");
+        AddToProject(open, path);
+        EXPECT_EQ(open.name, c.ownProject ? "open" : folder.Path("first"));
+    }
 }
 
 TEST_F(MergeCommands, AddSpecialMergesByPositionAndKeepsOrReplacesTheNames) {

@@ -34,7 +34,7 @@ std::string MonthlyYears(int first, int last, double value) {
     for (int year = first; year <= last; ++year) {
         text += std::to_string(year);
         for (int m = 0; m < 12; ++m)
-            text += "\t" + std::to_string(value);
+            text.append("\t").append(std::to_string(value));
         text += "\n";
     }
     return text;
@@ -149,7 +149,7 @@ TEST_F(ConsumptionModelImport, DailyWaterYearsFromTheQuestion) {
     // Water year 2001 (Irrigation) has 365 days from 1 November 2000.
     std::string text = "2001\t2001\t2001\tdaily\nW\t1\t0\n2001";
     for (int i = 0; i < 365; ++i)
-        text += " " + std::to_string(i + 1);
+        text.append(" ").append(std::to_string(i + 1));
     text += "\n";
     Project p;
     ui.choiceAnswers = {1};

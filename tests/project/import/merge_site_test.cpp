@@ -32,7 +32,7 @@ TEST(MergeSite, ReplacesTheParametersAndMergesTheYearsBothHold) {
         site.pumpingRecords.SetValueDate(YearType::Calendar, PumpingRecTD::kQ, 7, year, 4);
     }
 
-    MergeSite(site, source);
+    EXPECT_EQ(MergeSite(site, source), std::vector<std::string>{});  // every series merged
     EXPECT_EQ(site.name, "Other");
     EXPECT_EQ(site.description, "imported");
     EXPECT_EQ(site.boundaryCondition, BoundaryCondition::Urf);

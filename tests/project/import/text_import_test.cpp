@@ -12,6 +12,7 @@
 #include "import_fixture.h"
 #include "project/import/ambrel_import.h"
 #include "project/import/consumption_model_import.h"
+#include "project/import/text_fields.h"
 #include "project/project_file_reader.h"
 
 namespace ruvola {
@@ -162,9 +163,16 @@ TEST_F(TextImport, VolumesBecomeRatesAndWellsPumpWhateverTheSign) {
     };
     // A monthly acre-foot is about 7.43952 gpm, a daily one about 226.285.
     const Case cases[] = {
-        {"Monthly", "Well", 1, 7.43952},     {"Daily", "Well", 1, 226.285},
-        {"Monthly", "Well", -2, 14.8790},    {"Daily", "Well", -1, 226.285},
-        {"Monthly", "Recharge", 1, 7.43952}, {"Monthly", "Recharge", -2, -14.8790},
+        {"Monthly", "Well", 1, 7.43952},
+        {"Daily", "Well", 1, 226.285},
+        {"Monthly", "Well", -2, 14.8790},
+        {"Daily", "Well", -1, 226.285},
+        {"Monthly", "Recharge", 1, 7.43952},
+        {"Monthly", "Recharge", -2, -14.8790},
+        // The type word is a keyword: compared in lower case.
+        {"Monthly", "well", 1, 7.43952},
+        {"Daily", "WELL", -1, 226.285},
+        {"Monthly", "recharge", -2, -14.8790},
     };
     for (const Case& c : cases) {
         const bool daily = std::string(c.scale) == "Daily";
@@ -188,8 +196,9 @@ TEST_F(TextImport, VolumesBecomeRatesAndWellsPumpWhateverTheSign) {
         Project p;
         ASSERT_EQ(Import(p, text), "") << c.scale << c.type << c.written;
         const Site& site = p.sites[0];
-        EXPECT_EQ(site.pumpingType,
-                  std::string(c.type) == "Well" ? PumpingType::Irrigation : PumpingType::Recharge);
+        const bool well = Lower(c.type) == "well";
+        EXPECT_EQ(site.pumpingType, well ? PumpingType::Irrigation : PumpingType::Recharge)
+            << c.type;
         EXPECT_NEAR(RateAt(p, site, 2001, 5, daily ? 3 : -1), c.rate, 1e-3)
             << c.scale << c.type << c.written;
         if (daily) {
@@ -371,7 +380,7 @@ TEST_F(TextImport, DailyLinesTakeTheYearLabelOrTheCalendarYearOfTheirMonth) {
             const int year = calendarYears && j < 2 ? 2000 : 2001;
             text += std::to_string(year) + "\t" + std::to_string((j + 10) % 12 + 1);
             for (int d = 0; d < 31; ++d)
-                text += "\t" + std::to_string(j + 1);
+                text.append("\t").append(std::to_string(j + 1));
             text += "\n";
         }
         return text;
@@ -498,7 +507,7 @@ TEST_F(TextImport, DailyDataOnlyFileTakesTwelveLinesPerYear) {
     for (int month = 1; month <= 12; ++month) {
         text += "W\t2000\t" + std::to_string(month);
         for (int d = 1; d <= 31; ++d)
-            text += "\t" + std::to_string(d);
+            text.append("\t").append(std::to_string(d));
         text += "\n";
     }
     ASSERT_EQ(Import(p, text), "");
@@ -569,7 +578,7 @@ std::string ExchangeText(const Project& p) {
                 for (int m = 0; m < 12; ++m) {
                     const double volume = s.pumpingRecords.GetValue(
                         yt, ValueKind::Month, PumpingRecTD::kVolume, label, m);
-                    text += "\t" + Number(sign * volume);
+                    text.append("\t").append(Number(sign * volume));
                 }
                 text += "\r\n";
                 continue;
@@ -585,7 +594,7 @@ std::string ExchangeText(const Project& p) {
                     }
                     const double volume = s.pumpingRecords.GetValue(
                         yt, ValueKind::Day, PumpingRecTD::kVolume, label, m, d);
-                    text += "\t" + Number(sign * volume);
+                    text.append("\t").append(Number(sign * volume));
                 }
                 text += "\r\n";
             }
