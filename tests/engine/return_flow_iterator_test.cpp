@@ -539,7 +539,7 @@ TEST(ReturnFlowIterator, ReportsTheFirstErrorAndLeavesNoIterFiles) {
             fs::create_directory(folder.Path("p_iter.dso/keep"));
             const IteratorResult r = Iterate(path, method);
             EXPECT_EQ(r.outcome, IteratorOutcome::Failed);
-            EXPECT_NE(r.message.find("Unable to write output save file"), std::string::npos)
+            EXPECT_NE(r.message.find("Unable to open output save file"), std::string::npos)
                 << r.message;
             EXPECT_EQ(FilesIn(folder.Path("")),
                       (std::vector<std::string>{"p.dsi", "p.dsu", "p_iter.dso"}));

@@ -228,7 +228,7 @@ TEST(RunTelmora, FailuresSayErrorExitNonZeroAndKeepTheOldOutput) {
              fs::remove(f.Path("p.dso"));
              fs::create_directory(f.Path("p.dso"));  // a folder in the way
          },
-         "\"p.dsi\"", "Error: Unable to write output save file p.dso"},
+         "\"p.dsi\"", "Error: Unable to open output save file p.dso (Is a directory)"},
         {"unreadable site block",
          [](const ScratchFolder& f) {
              WriteProjectFile(f, "Creek Well", 400, 4000);
