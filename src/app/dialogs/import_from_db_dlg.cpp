@@ -1,7 +1,6 @@
 #include "dialogs/import_from_db_dlg.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,26 +14,10 @@
 #include "document/document_edit.h"
 #include "document/quorrel_doc.h"
 #include "project/import/add_database_site.h"
+#include "shell/file_names.h"
+#include "shell/wait_cursor.h"
 
 namespace quarnet {
-
-namespace {
-
-// The wait cursor while a driver works; message boxes show the arrow.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// File names go to the drivers as the bytes the file system uses.
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-}  // namespace
 
 ImportFromDbDlg::ImportFromDbDlg(CQuorrelDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setWindowTitle(QStringLiteral("Import from Database"));

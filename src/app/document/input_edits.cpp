@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/quorrel_doc.h"
+#include "engine/output_window.h"
 #include "engine/run_window.h"
 
 namespace quarnet {
@@ -259,7 +260,7 @@ class RunPeriodChange : public ProjectChange {
             }
             kept_.push_back(std::move(results));
         }
-        RefitOutputsToRunWindow(project);
+        ruvola::FitOutputsToRunWindow(project);
     }
 
     void Undo(Project& project) override {
@@ -284,7 +285,7 @@ class RunPeriodChange : public ProjectChange {
 
     void Redo(Project& project) override {
         after_.ApplyTo(project);
-        if (refit_) RefitOutputsToRunWindow(project);
+        if (refit_) ruvola::FitOutputsToRunWindow(project);
     }
 
   private:
@@ -456,12 +457,6 @@ void RunPeriod::ApplyTo(Project& project) const {
     project.useRunIgnoreYear = useRunIgnoreYear;
     project.runIgnoreMonth = runIgnoreMonth;
     project.runIgnoreYear = runIgnoreYear;
-}
-
-void RefitOutputsToRunWindow(Project& project) {
-    const ruvola::RunWindowDates window = ruvola::RunWindow(project);
-    for (Site& site : project.sites)
-        site.output.Forecast(ruvola::YearType::Calendar, window.start.year, window.endYear);
 }
 
 std::unique_ptr<ProjectChange> ChangeRunPeriod(Project& project, const RunPeriod& period,

@@ -150,10 +150,6 @@ struct RunPeriod {
     friend bool operator==(const RunPeriod&, const RunPeriod&) = default;
 };
 
-// Gives every site's results the years of the run window (Calendar, no
-// forecasting), from the run start's calendar year to the run end year.
-void RefitOutputsToRunWindow(ruvola::Project& project);
-
 // Gives the project the run period `period` and, with `refit`, fits every
 // site's results to the new run window; undo gives back the period and the
 // result years the refit dropped. Null when nothing changes.

@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProgressDialog>
 #include <algorithm>
 #include <climits>
+
+#include "shell/file_names.h"
 
 namespace quarnet {
 
@@ -51,7 +52,7 @@ ruvola::IteratorResult RunIteratorWithProgress(const QString& projectPath, QWidg
         return progress.wasCanceled() ? ruvola::IteratorReply::Cancel
                                       : ruvola::IteratorReply::Continue;
     };
-    return ruvola::RunReturnFlowIterator(QFile::encodeName(projectPath).toStdString(), options);
+    return ruvola::RunReturnFlowIterator(LocalPath(projectPath), options);
 }
 
 }  // namespace quarnet

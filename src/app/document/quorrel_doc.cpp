@@ -25,7 +25,9 @@
 #include "shell/app_settings.h"
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
+#include "shell/file_names.h"
 #include "shell/project_template.h"
+#include "shell/wait_cursor.h"
 #include "timeseries/errors.h"
 
 namespace quarnet {
@@ -40,25 +42,6 @@ namespace {
 QString WithLastThree(const QString& path, const QString& extension) {
     return path.left(path.size() - 3) + extension;
 }
-
-// File names go to the core as the bytes the file system uses.
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromLocalPath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-// The wait cursor while a file is read; message boxes put up meanwhile show
-// the arrow (MessageBoxUi).
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 const QString kMergeFileTitle = QStringLiteral("Choose a model data input file.");
 

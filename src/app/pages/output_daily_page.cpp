@@ -33,6 +33,7 @@
 #include "output/output_layout.h"
 #include "project/atomic_file.h"
 #include "project/import/set_year_type.h"
+#include "shell/file_names.h"
 #include "shell/tip_manager.h"
 #include "shell/wait_cursor.h"
 
@@ -467,7 +468,7 @@ void OutputDailyPage::Export() {
     if (path.isEmpty()) return;
 
     // The file is replaced only once the whole table is written.
-    ruvola::AtomicFile file(QFile::encodeName(path).toStdString());
+    ruvola::AtomicFile file(LocalPath(path));
     bool written = file.IsOpen();
     if (written) {
         Redraw(file.Stream());

@@ -4,6 +4,14 @@
 
 namespace quarnet {
 
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromLocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 bool FileNameSurvivesText(const QByteArray& name) {
     return QFile::encodeName(QFile::decodeName(name)) == name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <string>
 
 // File names as the system gives them (bytes) and as the application holds
@@ -10,6 +11,11 @@
 // runner, which takes the bytes as they are, can).
 
 namespace quarnet {
+
+// A file name as the core takes it: the bytes the file system uses.
+std::string LocalPath(const QString& path);
+// A file name from the core, as the application holds it.
+QString FromLocalPath(const std::string& path);
 
 // Whether `name` comes back as the same bytes through the application's text.
 bool FileNameSurvivesText(const QByteArray& name);
