@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/stop_signals.h"
 #include "import_cli/import_command.h"
 
 int main(int argc, char** argv) {
+    // A stopped import removes its partial project file.
+    ruvola::InstallStopSignalHandlers();
     const std::vector<std::string> words(argv + 1, argv + argc);
     return ruvola::importer::ImportMain(words, std::cout, std::cerr);
 }
