@@ -1,11 +1,8 @@
 // The README's worked example, run as written: its commands in a scratch
 // folder, with the built programs first on the PATH.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shell_command.h"
 #include "engine/model_run_fixtures.h"
 #include "engine/return_flow_iterator.h"
 #include "project/project_file_reader.h"
@@ -21,48 +19,15 @@ namespace ruvola {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CodeBlockAfter;
 using test::FileText;
+using test::RunShell;
 using test::ScratchFolder;
+using test::ShellOutcome;
 
-// The indented lines of the first code block after the heading `title`.
-std::vector<std::string> CodeBlockAfter(const std::string& markdown, const std::string& title) {
-    std::istringstream in(markdown);
-    std::string line;
-    bool inSection = false;
-    std::vector<std::string> block;
-    while (std::getline(in, line)) {
-        if (!inSection) {
-            inSection = line == title;
-            continue;
-        }
-        if (line.rfind("    ", 0) == 0) {
-            block.push_back(line.substr(4));
-        } else if (!block.empty() || line.rfind("#", 0) == 0) {
-            break;
-        }
-    }
-    return block;
-}
-
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-
-Outcome Shell(const std::string& folder, const std::string& command) {
-    const std::string bin = fs::path(QUARNET_IMPORT_PATH).parent_path().string();
-    const std::string full =
-        "cd '" + folder + "' && PATH='" + bin + "':\"$PATH\" " + command + " 2>&1 </dev/null";
-    Outcome outcome;
-    FILE* pipe = ::popen(full.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        outcome.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+// The built programs, first on the PATH as if installed.
+std::string BinFolder() {
+    return fs::path(QUARNET_IMPORT_PATH).parent_path().string();
 }
 
 TEST(WorkedExample, RunsAsWrittenInTheReadme) {
@@ -74,8 +39,8 @@ TEST(WorkedExample, RunsAsWrittenInTheReadme) {
     fs::create_directory_symlink(RUVOLA_EXAMPLES_DIR, folder.Path("examples"));
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
-        const Outcome outcome = Shell(folder.Path(""), command);
-        ASSERT_EQ(outcome.code, 0) << outcome.output;
+        const ShellOutcome outcome = RunShell(folder.Path(""), command, BinFolder());
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
         EXPECT_EQ(outcome.output.find("rror"), std::string::npos) << outcome.output;
     }
     for (const char* file : {"valley.dsi", "valley.dsu", "valley.dso", "net_impact.txt",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shell_command.h"
 #include "engine/model_run_fixtures.h"
 #include "engine/run_model.h"
 #include "project/model_output_reader.h"
@@ -27,26 +28,12 @@ using test::FileText;
 using test::ScratchFolder;
 using test::WriteText;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // standard output and error together, as the app reads them
-};
+using Outcome = test::ShellOutcome;
 
 // Starts run_telmora in `folder` with `arguments` (already quoted for the
 // shell where needed).
 Outcome RunTelmora(const std::string& folder, const std::string& arguments) {
-    const std::string command =
-        "cd '" + folder + "' && '" + RUN_TELMORA_PATH + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        outcome.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return test::RunShell(folder, std::string("'") + RUN_TELMORA_PATH + "' " + arguments);
 }
 
 // What the app looks for in the log to call a run failed.
