@@ -13,12 +13,17 @@ MariaDbServer::MariaDbServer() {
         return;
     }
     socket_ = folder_ + "/mysqld.sock";
+    // A temporary folder of its own: a server starting up removes the
+    // temporary tables it finds in its folder, which would be another test
+    // server's while both are being set up.
+    std::error_code made;
+    std::filesystem::create_directory(folder_ + "/tmp", made);
     // Small log and buffer sizes: a test server holds a few rows.
-    const int installed =
-        RunProgram({"mariadb-install-db", "--no-defaults", "--datadir=" + folder_ + "/data",
-                    "--user=root", "--auth-root-authentication-method=normal", "--skip-test-db",
-                    "--innodb-log-file-size=4M", "--innodb-buffer-pool-size=16M"},
-                   folder_ + "/install.log");
+    const int installed = RunProgram(
+        {"mariadb-install-db", "--no-defaults", "--datadir=" + folder_ + "/data",
+         "--tmpdir=" + folder_ + "/tmp", "--user=root", "--auth-root-authentication-method=normal",
+         "--skip-test-db", "--innodb-log-file-size=4M", "--innodb-buffer-pool-size=16M"},
+        folder_ + "/install.log");
     if (installed != 0) {
         error_ = "mariadb-install-db failed (" + std::to_string(installed) +
                  "): " + ReadWholeFile(folder_ + "/install.log");
@@ -42,13 +47,13 @@ MariaDbServer::~MariaDbServer() {
 
 bool MariaDbServer::StartOn(int port) {
     port_ = port;
-    if (!server_.Start(
-            {"mariadbd", "--no-defaults", "--datadir=" + folder_ + "/data", "--socket=" + socket_,
-             "--pid-file=" + folder_ + "/mysqld.pid", "--port=" + std::to_string(port),
-             "--bind-address=127.0.0.1", "--user=root", "--skip-name-resolve", "--skip-log-bin",
-             "--log-error=" + folder_ + "/mysqld.err", "--innodb-log-file-size=4M",
-             "--innodb-buffer-pool-size=16M"},
-            folder_ + "/mysqld.out")) {
+    if (!server_.Start({"mariadbd", "--no-defaults", "--datadir=" + folder_ + "/data",
+                        "--tmpdir=" + folder_ + "/tmp", "--socket=" + socket_,
+                        "--pid-file=" + folder_ + "/mysqld.pid", "--port=" + std::to_string(port),
+                        "--bind-address=127.0.0.1", "--user=root", "--skip-name-resolve",
+                        "--skip-log-bin", "--log-error=" + folder_ + "/mysqld.err",
+                        "--innodb-log-file-size=4M", "--innodb-buffer-pool-size=16M"},
+                       folder_ + "/mysqld.out")) {
         error_ = server_.Error();
         return false;
     }
