@@ -147,7 +147,7 @@ QWidget* InputPage::BuildScheduleArea() {
     records_->SetCellText(0, 1, QStringLiteral("Time On"));
     // The schedule is two narrow columns: the table keeps its width and
     // only grows in height.
-    records_->setFixedWidth(340);
+    records_->setFixedWidth(280);
     FollowTableCopySetting(*records_, Document());
     records_->SetBeginEditHandler([this](int r, int c) {
         editStartText_ = records_->CellText(r, c);
