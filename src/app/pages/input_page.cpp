@@ -373,7 +373,9 @@ bool InputPage::OnRecordsEndEdit(int row, int col) {
         const int delt = LeadingInteger(text);
         if (std::abs(static_cast<long long>(delt)) > kMaxRecordLength) return false;
         change = ChangeScheduleValue(p, selectedSite_, PumpingRecTD::kDelt, index, delt);
-        shown = QString::number(delt);
+        const double stored = ScheduleValue(*site, PumpingRecTD::kDelt, index);
+        shown = stored == ruvola::kMissingValue ? RecordText(stored)
+                                                : QString::number(static_cast<long long>(stored));
         step = QStringLiteral("Edit Time On");
     } else {
         return true;
