@@ -362,6 +362,15 @@ TEST_F(OriginalInputPageTest, TypingAnIntervalIsOneStepAndLeavingTheBoxChecksIt)
     InputPage* page = Open(ScheduleProject(2));
     ASSERT_NE(page, nullptr);
     QLineEdit& interval = *page->IntervalEdit();
+    // Typed back to the value it had: no step, nothing changed.
+    interval.selectAll();
+    QTest::keyClicks(&interval, "5");
+    EXPECT_TRUE(doc_->IsModified());
+    QTest::keyClick(&interval, Qt::Key_Backspace);
+    QTest::keyClicks(&interval, "1");
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_FALSE(doc_->IsModified());
+
     interval.selectAll();
     QTest::keyClicks(&interval, "120");
     EXPECT_EQ(P().sites[0].printoutInterval, 120);
