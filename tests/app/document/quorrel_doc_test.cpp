@@ -11,6 +11,7 @@
 #include "grid/grid_widget.h"
 #include "pages/input_daily_page.h"
 #include "pages/output_daily_page.h"
+#include "pages/output_page.h"
 #include "pages/sheet_pages.h"
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
@@ -329,17 +330,14 @@ TEST_F(DocumentTest, LeavingTheInputPageWarnsWhenTheOutputIsStale) {
         EXPECT_TRUE(ui_.messages.empty());  // building the window switched pages quietly
         // Only the Modified mode's output page has an out-of-sync label.
         auto* modified = qobject_cast<OutputDailyPage*>(sheet->OutputPage());
-        auto* original = qobject_cast<PlaceholderPage*>(sheet->OutputPage());
+        auto* original = qobject_cast<OutputPage*>(sheet->OutputPage());
         ASSERT_TRUE(mode == DisplayMode::Modified ? modified != nullptr : original != nullptr);
         if (modified) modified->SyncLabel().clear();
-        const int labelUpdates = original ? original->LabelUpdateCount() : 0;
 
         sheet->setCurrentIndex(QuorrelSheet::kOutputPage);
         EXPECT_EQ(ui_.messages, std::vector<std::string>{warning});
         if (modified) {
             EXPECT_EQ(modified->SyncLabel().text(), QStringLiteral("OUTPUT IS OUT OF SYNC"));
-        } else {
-            EXPECT_EQ(original->LabelUpdateCount(), labelUpdates);
         }
         sheet->setCurrentIndex(QuorrelSheet::kInputPage);
         EXPECT_EQ(ui_.messages.size(), 1u);

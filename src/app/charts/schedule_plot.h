@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "charts/chart_content.h"
+
+namespace ruvola {
+struct Project;
+struct Site;
+}  // namespace ruvola
+
+namespace quarnet {
+
+class GraphDlg;
+
+// The Original-mode output page's Plot: one chart per selected site of its
+// depletion steps, three series ("Depletion Rate", "Depletion Volume",
+// "Depletion Volume This Step"), one point per step numbered from 1. The
+// rate is multiplied by `rateFactor` (to the page's rate unit). Titled
+// "Depletion Data" (window and settings file), the graph by the site's name,
+// the bottom axis by its time unit and the left one by its volume unit. A
+// site without results gets a chart without points.
+ChartContent ScheduleSiteChart(const ruvola::Site& site, double rateFactor);
+
+// Opens one chart window per site of `sites` (project positions, in list
+// order), each at the chart window's usual place and size, so that they lie
+// on top of each other; each takes up its settings file from
+// `settingsFolder`. Returns the windows opened.
+std::vector<GraphDlg*> OpenSchedulePlot(const ruvola::Project& project,
+                                        const std::vector<int>& sites, double rateFactor,
+                                        const QString& settingsFolder);
+
+}  // namespace quarnet
