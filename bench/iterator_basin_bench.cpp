@@ -37,11 +37,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/item_values.h"
 #include "engine/iteration_steps.h"
 #include "engine/return_flow_iterator.h"
 #include "engine/run_model.h"
 #include "engine/step_depletion.h"
+#include "project/item_values.h"
 #include "project/model_output_reader.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "common/well_units.h"
 #include "project/project.h"
 #include "project/project_file_writer.h"
-#include "project/well_units.h"
 #include "timeseries/calendar.h"
 #include "timeseries/unit_constants.h"
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/change_period.h"
-#include "engine/forecast_label.h"
+#include "common/well_units.h"
+#include "project/change_period.h"
+#include "project/forecast_label.h"
 #include "project/project.h"
 #include "project/project_file_writer.h"
-#include "project/well_units.h"
 #include "timeseries/calendar.h"
 #include "timeseries/unit_constants.h"
 

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/change_period.h"
+#include "project/change_period.h"
 #include "project/import/add_to_project.h"
 #include "project/import/ambrel_import.h"
 #include "project/import/consumption_model_import.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/item_values.h"
-#include "engine/summarize_run.h"
 #include "output/output_items.h"
 #include "output/output_layout.h"
+#include "project/item_values.h"
+#include "project/summarize_run.h"
 
 namespace ruvola {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "engine/item_values.h"
 #include "engine/run_site.h"
+#include "project/item_values.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {

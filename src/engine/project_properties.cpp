@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/change_period.h"
-#include "engine/forecast_label.h"
 #include "engine/output_window.h"
+#include "project/change_period.h"
+#include "project/forecast_label.h"
 #include "project/import/set_year_type.h"
 #include "project/project_file_format.h"
 

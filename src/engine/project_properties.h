@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "project/enums.h"
+#include "common/enums.h"
 #include "project/project.h"
 #include "timeseries/calendar.h"
 

@@ -3,9 +3,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/days_per_step.h"
+#include "common/enums.h"
 #include "engine/erfc_pair.h"
-#include "project/enums.h"
+#include "project/days_per_step.h"
 
 // Unit stream responses of a site with an analytic boundary condition: for
 // pumping at a constant rate of 1 that starts at time 0, the fraction of that

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "common/user_interface.h"
-#include "engine/change_period.h"
-#include "engine/item_values.h"
 #include "engine/model_output_writer.h"
 #include "engine/result_scale.h"
 #include "engine/run_site.h"
 #include "engine/run_window.h"
 #include "engine/site_limits.h"
 #include "engine/site_report.h"
+#include "project/change_period.h"
+#include "project/item_values.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {

@@ -4,16 +4,16 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/item_values.h"
 #include "engine/original_schedule.h"
 #include "engine/responses.h"
 #include "engine/responses_fast.h"
 #include "engine/site_aquifer.h"
 #include "engine/site_limits.h"
-#include "engine/step_count.h"
 #include "engine/superposition_fast.h"
 #include "engine/urf_convolution.h"
 #include "engine/urf_convolution_fast.h"
+#include "project/item_values.h"
+#include "project/step_count.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {

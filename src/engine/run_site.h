@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "common/enums.h"
 #include "engine/erfc_pair.h"
 #include "engine/superposition.h"
-#include "project/enums.h"
 #include "project/site.h"
 
 // The depletion computation of one site, the same in both project modes: the

@@ -5,14 +5,14 @@
 #include <optional>
 #include <utility>
 
-#include "engine/item_values.h"
 #include "engine/online_convolution.h"
 #include "engine/responses.h"
 #include "engine/responses_fast.h"
 #include "engine/run_model.h"
 #include "engine/run_site.h"
 #include "engine/site_aquifer.h"
-#include "engine/step_count.h"
+#include "project/item_values.h"
+#include "project/step_count.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "engine/days_per_step.h"
+#include "project/days_per_step.h"
 
 // Superposition of a site's unit stream response over its pumping records:
 // each record is its rate switched on at the step where it starts and off at

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/days_per_step.h"
+#include "project/days_per_step.h"
 
 // Depletion of a site described by a unit response function: a table whose
 // entry j is the fraction of one step's pumping that the stream loses j steps

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "engine/days_per_step.h"
+#include "project/days_per_step.h"
 
 // The unit-response convolution of a site by the fast Fourier transform:
 // n log n operations for n steps instead of steps x table length.

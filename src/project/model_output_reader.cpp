@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/user_interface.h"
-#include "engine/item_values.h"
-#include "engine/step_count.h"
-#include "engine/summarize_run.h"
 #include "project/file_text.h"
+#include "project/item_values.h"
+#include "project/step_count.h"
+#include "project/summarize_run.h"
 
 namespace ruvola {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/enums.h"
 #include "project/custom_output_list.h"
-#include "project/enums.h"
 #include "project/site.h"
 #include "timeseries/calendar.h"
 #include "timeseries/stored_series.h"

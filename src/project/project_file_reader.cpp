@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/user_interface.h"
+#include "common/well_units.h"
 #include "project/custom_output_file.h"
 #include "project/file_text.h"
 #include "project/import/ambrel_import.h"
@@ -19,7 +20,6 @@
 #include "project/model_output_reader.h"
 #include "project/project_file_format.h"
 #include "project/urf_file.h"
-#include "project/well_units.h"
 #include "timeseries/errors.h"
 
 namespace ruvola {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/well_units.h"
 #include "project/atomic_file.h"
 #include "project/custom_output_file.h"
 #include "project/project_file_format.h"
 #include "project/urf_file.h"
-#include "project/well_units.h"
 
 namespace ruvola {
 

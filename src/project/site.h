@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "project/enums.h"
+#include "common/enums.h"
 #include "timeseries/calendar.h"
 #include "timeseries/pumping_rec_td.h"
 #include "timeseries/recharge_td.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/item_values.h"
+#include "project/item_values.h"
 #include "timeseries/calendar.h"
 #include "timeseries/stored_series.h"
 #include "timeseries/unit_constants.h"

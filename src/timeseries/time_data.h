@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "project/enums.h"
+#include "common/enums.h"
 #include "timeseries/calendar.h"
 #include "timeseries/errors.h"
 #include "timeseries/time_data_item.h"

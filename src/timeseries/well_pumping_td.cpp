@@ -1,6 +1,6 @@
 #include "timeseries/well_pumping_td.h"
 
-#include "project/well_units.h"
+#include "common/well_units.h"
 
 namespace ruvola {
 

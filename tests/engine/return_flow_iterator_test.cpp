@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/recording_ui.h"
-#include "engine/item_values.h"
 #include "engine/iteration_steps.h"
 #include "engine/model_run_fixtures.h"
 #include "engine/run_model.h"
+#include "project/item_values.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
 #include "timeseries/unit_constants.h"

@@ -15,12 +15,12 @@
 
 #include "common/recording_ui.h"
 #include "engine/erfc_pair.h"
-#include "engine/item_values.h"
 #include "engine/model_run_fixtures.h"
 #include "engine/run_site.h"
 #include "engine/site_fixtures.h"
 #include "engine/site_report.h"
 #include "engine/superposition_fast.h"
+#include "project/item_values.h"
 #include "timeseries/calendar.h"
 #include "timeseries/unit_constants.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/erfc_pair.h"
-#include "engine/item_values.h"
 #include "engine/responses.h"
 #include "engine/site_aquifer.h"
 #include "engine/site_fixtures.h"
 #include "engine/urf_convolution.h"
+#include "project/item_values.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/recording_ui.h"
-#include "engine/change_period.h"
 #include "engine/model_run_fixtures.h"
+#include "project/change_period.h"
 #include "project/import/add_to_project.h"
 #include "project/import/merge_by_position.h"
 #include "project/project_file_reader.h"

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/item_values.h"
-#include "engine/summarize_run.h"
 #include "output/output_doc.h"
 #include "output/output_grid.h"
 #include "output/output_layout.h"
+#include "project/item_values.h"
 #include "project/project.h"
+#include "project/summarize_run.h"
 #include "timeseries/unit_constants.h"
 
 // Small projects with hand-made run results for the output writer tests,

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/recording_ui.h"
-#include "engine/item_values.h"
 #include "engine/model_run_fixtures.h"
 #include "engine/run_model.h"
 #include "engine/site_report.h"
+#include "project/item_values.h"
 #include "project/temp_folder.h"
 
 namespace ruvola {

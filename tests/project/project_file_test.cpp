@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "../common/recording_ui.h"
+#include "common/well_units.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
 #include "project/urf_file.h"
-#include "project/well_units.h"
 #include "temp_folder.h"
 #include "well_units_guard.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/well_units.h"
+#include "common/well_units.h"
 
 namespace ruvola {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/well_units.h"
+#include "common/well_units.h"
 
 namespace ruvola::test {
 

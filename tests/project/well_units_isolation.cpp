@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/well_units.h"
+#include "common/well_units.h"
 
 namespace ruvola {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "project/well_units.h"
+#include "common/well_units.h"
 #include "timeseries/pumping_rec_td.h"
 #include "timeseries/recharge_td.h"
 #include "timeseries/stored_series.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "project/enums.h"
+#include "common/enums.h"
 
 class QComboBox;
 class QListWidget;

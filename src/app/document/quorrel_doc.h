@@ -7,9 +7,9 @@
 #include <QUndoStack>
 #include <string>
 
+#include "common/enums.h"
 #include "document/display_settings.h"
 #include "document/update_hint.h"
-#include "project/enums.h"
 #include "project/project.h"
 #include "shell/command_target.h"
 

@@ -2,8 +2,8 @@
 
 #include <QTabWidget>
 
+#include "common/enums.h"
 #include "document/update_hint.h"
-#include "project/enums.h"
 
 namespace quarnet {
 

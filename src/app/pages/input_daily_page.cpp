@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "common/user_interface.h"
+#include "common/well_units.h"
 #include "dialogs/custom_output_dlg.h"
 #include "dialogs/delete_items_dlg.h"
 #include "dialogs/set_properties.h"
@@ -30,7 +31,6 @@
 #include "pages/record_kinds.h"
 #include "pages/wells_table.h"
 #include "project/project_file_format.h"
-#include "project/well_units.h"
 #include "shell/product_art.h"
 #include "timeseries/errors.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "common/well_units.h"
 #include "project/site.h"
-#include "project/well_units.h"
 #include "timeseries/errors.h"
 
 namespace quarnet {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "project/enums.h"
+#include "common/enums.h"
 #include "timeseries/calendar.h"
 
 namespace ruvola {

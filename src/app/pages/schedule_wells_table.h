@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "project/enums.h"
+#include "common/enums.h"
 
 namespace ruvola {
 struct Project;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "common/enums.h"
 #include "document/sheet_page.h"
-#include "project/enums.h"
 
 namespace quarnet {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "project/enums.h"
+#include "common/enums.h"
 
 namespace quarnet {
 

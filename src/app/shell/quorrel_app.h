@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "project/enums.h"
+#include "common/enums.h"
 #include "shell/command_target.h"
 #include "shell/recent_file_list.h"
 

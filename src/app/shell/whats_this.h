@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "project/enums.h"
+#include "common/enums.h"
 
 // What's This texts: Shift+F1 (Help > What's This mode) and then a click on
 // a menu item, a toolbar button or a part of a window shows what it is for.

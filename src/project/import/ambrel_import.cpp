@@ -5,8 +5,8 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/change_period.h"
-#include "engine/forecast_label.h"
+#include "project/change_period.h"
+#include "project/forecast_label.h"
 #include "project/import/set_year_type.h"
 #include "project/import/text_fields.h"
 #include "project/project_file_format.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "common/user_interface.h"
-#include "engine/change_period.h"
+#include "project/change_period.h"
 #include "project/import/find_site.h"
 #include "project/import/text_fields.h"
 #include "project/import/year_type_question.h"

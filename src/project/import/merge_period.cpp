@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/user_interface.h"
-#include "engine/change_period.h"
+#include "project/change_period.h"
 #include "project/project_file_format.h"
 
 namespace ruvola {

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 
 #include "dialogs/site_naming_dlg.h"
-#include "engine/change_period.h"
+#include "project/change_period.h"
 #include "project/project_file_writer.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"

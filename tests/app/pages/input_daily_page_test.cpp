@@ -9,12 +9,12 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "common/well_units.h"
 #include "dialogs/custom_output_dlg.h"
 #include "dialogs/delete_items_dlg.h"
 #include "grid/table_data_class.h"
 #include "pages/input_page_fixture.h"
 #include "pages/wells_table.h"
-#include "project/well_units.h"
 #include "support/modal_answerer.h"
 
 namespace quarnet::test {

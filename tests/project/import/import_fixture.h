@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../temp_folder.h"
-#include "engine/change_period.h"
+#include "project/change_period.h"
 #include "project/project.h"
 #include "timeseries/unit_constants.h"
 

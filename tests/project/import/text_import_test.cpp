@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "common/recording_ui.h"
-#include "engine/item_values.h"
 #include "import_fixture.h"
 #include "project/import/ambrel_import.h"
 #include "project/import/consumption_model_import.h"
 #include "project/import/text_fields.h"
+#include "project/item_values.h"
 #include "project/project_file_reader.h"
 
 namespace ruvola {

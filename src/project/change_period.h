@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "project/enums.h"
+#include "common/enums.h"
 #include "project/project.h"
 
 namespace ruvola {

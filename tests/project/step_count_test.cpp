@@ -1,4 +1,4 @@
-#include "engine/step_count.h"
+#include "project/step_count.h"
 
 #include <gtest/gtest.h>
 

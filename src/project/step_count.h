@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/days_per_step.h"
-#include "project/enums.h"
+#include "common/enums.h"
+#include "project/days_per_step.h"
 #include "project/site.h"
 
 // The time grid of one site's computation: how long a step is, how many steps

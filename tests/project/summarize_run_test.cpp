@@ -1,11 +1,11 @@
-#include "engine/summarize_run.h"
+#include "project/summarize_run.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/item_values.h"
 #include "engine/model_run_fixtures.h"
+#include "project/item_values.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {

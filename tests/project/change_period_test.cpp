@@ -1,8 +1,8 @@
-#include "engine/change_period.h"
+#include "project/change_period.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/forecast_label.h"
+#include "project/forecast_label.h"
 
 namespace ruvola {
 namespace {

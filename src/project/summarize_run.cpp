@@ -1,10 +1,10 @@
-#include "engine/summarize_run.h"
+#include "project/summarize_run.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "engine/item_values.h"
+#include "project/item_values.h"
 #include "timeseries/stored_series.h"
 #include "timeseries/unit_constants.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "project/enums.h"
+#include "common/enums.h"
 
 namespace ruvola {
 

@@ -1,11 +1,11 @@
-#include "engine/step_count.h"
+#include "project/step_count.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
-#include "engine/item_values.h"
+#include "project/item_values.h"
 #include "timeseries/calendar.h"
 
 namespace ruvola {

@@ -1,4 +1,4 @@
-#include "engine/change_period.h"
+#include "project/change_period.h"
 
 namespace ruvola {
 

@@ -1,4 +1,4 @@
-#include "engine/item_values.h"
+#include "project/item_values.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "project/well_units.h"
+#include "common/well_units.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "engine/forecast_label.h"
+#include "project/forecast_label.h"
 
 namespace ruvola {
 
