@@ -17,6 +17,7 @@
 #include "document/quorrel_doc.h"
 #include "document/runner_process.h"
 #include "document/update_hint.h"
+#include "shell/screen_fit.h"
 
 namespace quarnet {
 
@@ -113,7 +114,7 @@ ModelRunDlg::ModelRunDlg(CQuorrelDoc& doc, bool closeOnSuccess, QWidget* parent)
     // OK and Cancel keep their horizontal place when the dialog grows, so it
     // never gets narrower than laid out.
     setMinimumSize(kWidth, kHeight);
-    resize(kWidth, kHeight);
+    ResizeWithinScreen(*this, QSize(kWidth, kHeight));
 
     timer_ = new QTimer(this);
     timer_->setInterval(kTimerPeriodMs);
@@ -139,7 +140,11 @@ bool ModelRunDlg::Begin() {
         // A cell edit still open reaches the project before it is saved.
         doc->UpdateAllViews(UpdateHint::CommitInput);
     }
-    if (!doc || !doc->SaveModified()) {
+    // The runner reads the project from its file: a project that has never
+    // been saved gets one first, through Save As, or is not run at all.
+    const bool ready =
+        doc && (doc->PathName().isEmpty() ? doc->DoSave(QString()) : doc->SaveModified());
+    if (!ready) {
         state_ = RunState::Cancelled;
         done(Rejected);
         return false;
@@ -171,8 +176,12 @@ bool ModelRunDlg::Begin() {
     outputBefore_ = OutputStamp(OutputPath());
 
     runner_ = std::make_unique<RunnerProcess>();
-    runner_->Start(RunnerProgram(doc->ProgramFolder()),
-                   {RunnerArgument(baseName_ + QStringLiteral(".dsi"))}, workingFolder_);
+    const QString program = RunnerProgram(doc->ProgramFolder());
+    if (!runner_->Start(program, {RunnerArgument(baseName_ + QStringLiteral(".dsi"))},
+                        workingFolder_)) {
+        ShowNotStarted(program);
+        return true;
+    }
     state_ = RunState::Running;
 
     runLog_.clear();
@@ -183,6 +192,20 @@ bool ModelRunDlg::Begin() {
     layoutRecorded_ = true;
     timer_->start();
     return true;
+}
+
+void ModelRunDlg::ShowNotStarted(const QString& program) {
+    // Nothing ran, so nothing is read back and the output page stays where
+    // it was; the dialog stays to say so.
+    runner_.reset();
+    state_ = RunState::Failed;
+    label_->setText(QStringLiteral("RUVOLA could not be started."));
+    progress_->setValue(0);
+    output_->setPlainText(QStringLiteral("The model runner was looked for at %1.")
+                              .arg(QDir::toNativeSeparators(program)));
+    cancel_->setEnabled(false);
+    ok_->setEnabled(true);
+    ok_->setFocus();
 }
 
 int ModelRunDlg::exec() {

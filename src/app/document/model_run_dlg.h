@@ -33,7 +33,8 @@ class ModelRunDlg : public QDialog {
     Q_OBJECT
 
   public:
-    enum class RunState { Preparing, Running, Ended, Cancelled };
+    // Failed: the runner could not be started, so nothing ran.
+    enum class RunState { Preparing, Running, Ended, Cancelled, Failed };
 
     static constexpr int kTimerPeriodMs = 100;
     // Words in the runner's output that mark a failed run (compared in lower case).
@@ -45,10 +46,11 @@ class ModelRunDlg : public QDialog {
     ~ModelRunDlg() override;
 
     // Prepares the run and starts the runner: commits a cell edit in
-    // progress, offers to save a changed project, makes the project's folder
-    // current and deletes its old model output file. Returns false when the
-    // user cancelled the save question or the save failed; then nothing was
-    // run and the dialog has ended with Cancel.
+    // progress, offers to save a changed project (Save As for one that has
+    // never been saved) and makes the project's folder current. Returns false
+    // when the user cancelled the save or it failed; then nothing was run and
+    // the dialog has ended with Cancel. A runner that cannot be started
+    // leaves the dialog in the Failed state, saying where it was looked for.
     bool Begin();
 
     // Begin, then the dialog modally. Returns Accepted or Rejected.
@@ -84,6 +86,7 @@ class ModelRunDlg : public QDialog {
     // working folder.
     QString OutputPath() const;
 
+    void ShowNotStarted(const QString& program);
     void OnTick();
     void OnRunEnded();
     void ReleaseRunner(bool terminate);

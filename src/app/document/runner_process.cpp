@@ -1,6 +1,7 @@
 #include "document/runner_process.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include "common/user_interface.h"
 
@@ -34,7 +35,8 @@ bool RunnerProcess::Start(const QString& program, const QStringList& arguments,
     QApplication::restoreOverrideCursor();
     if (!started) {
         pipeClosed_ = true;
-        ruvola::Ui().ShowMessage("CreateProcess failed");
+        ruvola::Ui().ShowMessage("CreateProcess failed\n\nThe model runner was looked for at " +
+                                 QDir::toNativeSeparators(program).toStdString() + ".");
     }
     return started;
 }

@@ -24,9 +24,9 @@ class RunnerProcess {
     RunnerProcess& operator=(const RunnerProcess&) = delete;
 
     // Starts `program` with `arguments` in `workingFolder`. When it cannot be
-    // started, shows "CreateProcess failed" and returns false; the object then
-    // behaves like a runner that ended without a word (ReadAvailable returns
-    // false at once).
+    // started, shows "CreateProcess failed" and where the program was looked
+    // for, and returns false; the object then behaves like a runner that
+    // ended without a word (ReadAvailable returns false at once).
     bool Start(const QString& program, const QStringList& arguments, const QString& workingFolder);
 
     // Empties `text` and fills it with everything the runner wrote since the

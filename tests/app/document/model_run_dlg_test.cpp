@@ -346,8 +346,9 @@ TEST_F(ModelRunTest, ANameBeginningWithADashIsPassedAsAFile) {
     dialog.accept();
 }
 
-TEST_F(ModelRunTest, RunnerThatCannotBeStarted) {
-    ModelRunDlg::SetRunnerProgramForTests(InDir(QStringLiteral("no_such_runner")));
+TEST_F(ModelRunTest, RunnerThatCannotBeStartedLeavesAFailedRun) {
+    const QString missing = InDir(QStringLiteral("no_such_runner"));
+    ModelRunDlg::SetRunnerProgramForTests(missing);
     CQuorrelDoc* doc = OpenProject();
     ASSERT_NE(doc, nullptr);
     MakeFile(QStringLiteral("wells.dso"), "old results\n");
@@ -355,20 +356,56 @@ TEST_F(ModelRunTest, RunnerThatCannotBeStarted) {
 
     ModelRunDlg dialog(*doc);
     ASSERT_TRUE(dialog.Begin());
-    EXPECT_EQ(ui_.messages, std::vector<std::string>{"CreateProcess failed"});
-    ASSERT_TRUE(WaitForEnd(dialog));
+    const std::string where = "The model runner was looked for at " + missing.toStdString() + ".";
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{"CreateProcess failed\n\n" + where});
 
-    // Ends like a runner that said nothing and wrote nothing: the results of
-    // the last run stay, are not read again as this run's, and the output
-    // page is shown.
-    EXPECT_EQ(dialog.State(), RunState::Ended);
-    EXPECT_TRUE(dialog.RunLog().isEmpty());
+    // Nothing ran: the dialog says so rather than ending at 100 % as if a
+    // run had worked, the last results stay unread and the output page is
+    // not brought forward.
+    EXPECT_EQ(dialog.State(), RunState::Failed);
+    EXPECT_EQ(dialog.ProgressBar()->value(), 0);
+    EXPECT_EQ(dialog.OutputBox()->toPlainText().toStdString(), where);
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(dialog.CancelButton()->isEnabled());
     EXPECT_EQ(Contents(InDir(QStringLiteral("wells.dso"))), QByteArray("old results\n"));
     EXPECT_FALSE(ReadOutput(log_, InDir(QStringLiteral("wells.dso"))));
-    EXPECT_TRUE(Contains(updates, UpdateHint::ShowOutput));
-    EXPECT_EQ(ui_.messages.size(), 1u);
-    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(Contains(updates, UpdateHint::ShowOutput));
     dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ModelRunTest, ANeverSavedProjectIsSavedAsBeforeItRuns) {
+    UseStandIn("pwd\nprintf '%s\\n' \"$1\"\n");
+    const QString folder = InDir(QStringLiteral("projects"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "Save As cancelled" : "saved");
+        CQuorrelDoc* doc = app_->NewDocument(ruvola::DisplayMode::Modified);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->PathName().isEmpty());
+        log_.writes.clear();
+        ui_.messages.clear();
+        dialogs_.titles.clear();
+        dialogs_.answers = {cancelled ? QString()
+                                      : QDir(folder).filePath(QStringLiteral("basin.dsi"))};
+
+        ModelRunDlg dialog(*doc);
+        EXPECT_EQ(dialog.Begin(), !cancelled);
+        EXPECT_EQ(dialogs_.titles, QStringList{QStringLiteral("Save As")});
+        EXPECT_TRUE(ui_.messages.empty());
+        if (cancelled) {
+            EXPECT_EQ(dialog.State(), RunState::Cancelled);
+            EXPECT_TRUE(log_.writes.empty());
+            continue;
+        }
+        ASSERT_TRUE(WaitForEnd(dialog));
+        EXPECT_EQ(log_.writes,
+                  std::vector<QString>{QDir(folder).filePath(QStringLiteral("basin.dsi"))});
+        // The run goes on in the project's new folder, on its new file.
+        EXPECT_EQ(dialog.OutputBox()->toPlainText(),
+                  QFileInfo(folder).canonicalFilePath() + QStringLiteral("\nbasin.dsi\n"));
+        dialog.accept();
+    }
 }
 
 struct SaveCase {
@@ -428,11 +465,10 @@ TEST_F(ModelRunTest, FolderThatCannotBeMadeCurrent) {
 
     struct {
         const char* name;
-        QString path;  // the project's path name; empty for a new project
+        QString path;  // the project's path name
         QString folder;
         QString argument;
     } cases[] = {
-        {"never saved", QString(), QString(), QStringLiteral(".dsi")},
         {"folder gone", InDir(QStringLiteral("gone/wells.dsi")), InDir(QStringLiteral("gone")),
          QStringLiteral("wells.dsi")},
     };
@@ -440,7 +476,7 @@ TEST_F(ModelRunTest, FolderThatCannotBeMadeCurrent) {
         SCOPED_TRACE(c.name);
         CQuorrelDoc* doc = app_->NewDocument(ruvola::DisplayMode::Modified);
         ASSERT_NE(doc, nullptr);
-        if (!c.path.isEmpty()) doc->SetPathName(c.path);
+        doc->SetPathName(c.path);
         ASSERT_FALSE(doc->IsModified());
         ASSERT_TRUE(QDir::setCurrent(before));
         ui_.messages.clear();
