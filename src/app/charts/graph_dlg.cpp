@@ -33,6 +33,7 @@
 #include "common/user_interface.h"
 #include "dialogs/file_dialogs.h"
 #include "grid/number_text.h"
+#include "shell/app_printer.h"
 
 namespace quarnet {
 
@@ -609,8 +610,8 @@ void GraphDlg::SetPrintDialogHook(PrintDialogHook hook) {
 
 void GraphDlg::Print() {
     if (!view_) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
+    // On the page the user set up, like every other printing.
+    QPrinter& printer = AppPrinter();
     bool accepted = false;
     if (DialogHook()) {
         accepted = DialogHook()(printer, this);

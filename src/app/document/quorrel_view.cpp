@@ -1,10 +1,14 @@
 #include "document/quorrel_view.h"
 
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QVBoxLayout>
 
 #include "document/quorrel_doc.h"
 #include "document/quorrel_sheet.h"
 #include "document/sheet_page.h"
+#include "grid/grid_widget.h"
+#include "shell/app_printer.h"
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
 
@@ -23,21 +27,36 @@ CQuorrelView::CQuorrelView(CQuorrelDoc& doc, QWidget* parent) : QScrollArea(pare
     doc.AddView(this);
     connect(&doc, &CQuorrelDoc::Updated, this, &CQuorrelView::OnUpdate);
 
-    // Printing works on the Modified mode's output table, so only while that
-    // page is in front.
+    // Printing works on the output pages' tables, so only while one of them
+    // is in front; elsewhere both commands are greyed out.
+    const auto printable = [this] { return PrintedTable() != nullptr; };
     commands_.Add(
         cmd::kFilePrint,
         [this] {
-            if (sheet_ && sheet_->ActivePage()) sheet_->ActivePage()->Print();
+            if (GridWidget* table = PrintedTable()) table->Print();
         },
+        printable);
+    commands_.Add(
+        cmd::kFilePrintPreview,
         [this] {
-            return doc_ && doc_->Mode() == ruvola::DisplayMode::Modified && sheet_ &&
-                   sheet_->currentIndex() == QuorrelSheet::kOutputPage;
-        });
+            GridWidget* table = PrintedTable();
+            if (!table) return;
+            table->EndEditing();
+            QPrintPreviewDialog preview(&AppPrinter(), window());
+            connect(&preview, &QPrintPreviewDialog::paintRequested, table,
+                    [table](QPrinter* printer) { table->PrintTo(*printer); });
+            preview.exec();
+        },
+        printable);
 }
 
 CQuorrelView::~CQuorrelView() {
     Detach();
+}
+
+GridWidget* CQuorrelView::PrintedTable() const {
+    if (!doc_ || !sheet_ || !sheet_->ActivePage()) return nullptr;
+    return sheet_->ActivePage()->PrintedTable();
 }
 
 CChildFrame* CQuorrelView::Frame() const {

@@ -10,6 +10,7 @@ namespace quarnet {
 
 class CChildFrame;
 class CQuorrelDoc;
+class GridWidget;
 class QuorrelSheet;
 
 // The content of a project window: a scrolling form whose page area is never
@@ -37,8 +38,10 @@ class CQuorrelView : public QScrollArea {
     // Leaves the document's list of windows (the window is closing).
     void Detach();
 
-    // The window's own commands: Print.
+    // The window's own commands: Print and Print Preview.
     CommandTarget& Commands() { return commands_; }
+    // The table those print: the page in front's, or none.
+    GridWidget* PrintedTable() const;
 
   signals:
     // The sheet showed another page.

@@ -7,6 +7,7 @@
 namespace quarnet {
 
 class CQuorrelDoc;
+class GridWidget;
 
 // A page of a project window's sheet: the input page (page 0) or the output
 // page (page 1) of the project's mode. Pages keep no copy of project data;
@@ -26,8 +27,9 @@ class SheetPage : public QWidget {
     // an input page commits its cell edit on CommitInput, for example.
     virtual void Refresh(UpdateHint hint) { Q_UNUSED(hint); }
 
-    // Prints the page's table (the output page of the Modified mode).
-    virtual void Print() {}
+    // The table File > Print and Print Preview print while this page is in
+    // front (the output pages have one), or none.
+    virtual GridWidget* PrintedTable() const { return nullptr; }
 
     // The user has just left the modified-mode input page: an output page
     // updates its note saying whether its results still match the input.

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "grid/grid_widget.h"
+#include "shell/app_printer.h"
 
 namespace quarnet {
 
@@ -26,7 +27,7 @@ void GridWidget::SetPrintDialogHook(PrintDialogHook hook) {
 
 void GridWidget::Print() {
     EndEditing();
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = AppPrinter();
     bool accepted = false;
     if (DialogHook()) {
         accepted = DialogHook()(printer, this);

@@ -42,7 +42,7 @@ class OutputDailyPage : public SheetPage {
     ~OutputDailyPage() override;
 
     void Refresh(UpdateHint hint) override;
-    void Print() override { PrintTable(); }
+    GridWidget* PrintedTable() const override { return table_; }
     void UpdateOutOfSyncLabel() override { UpdateSyncLabel(); }
 
     // Rebuilds both lists from the project (keeping their selections, or on

@@ -1,5 +1,6 @@
 #include "pages/output_page.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -260,6 +261,12 @@ std::vector<GraphDlg*> OutputPage::Plot() {
 QString OutputPage::ProjectFolder() const {
     const QString path = Document().PathName();
     return path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
+}
+
+GridWidget* OutputPage::PrintedTable() const {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool onSchedule = focus && (focus == schedule_ || schedule_->isAncestorOf(focus));
+    return onSchedule ? schedule_ : depletion_;
 }
 
 void OutputPage::contextMenuEvent(QContextMenuEvent* event) {

@@ -41,6 +41,9 @@ class OutputPage : public SheetPage {
     // Writes the selected sites' results into both tables with the current
     // units and precision.
     void Redraw();
+    // File > Print: the schedule table when it has the focus, otherwise the
+    // depletion table.
+    GridWidget* PrintedTable() const override;
     // The units buttons: converts every site's results, then Redraw.
     void SetAcreFeet(bool acreFeet);
     // One chart window per selected site; returns the windows opened.

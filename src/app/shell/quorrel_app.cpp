@@ -12,6 +12,7 @@
 #include "dialogs/file_dialogs.h"
 #include "document/quorrel_doc.h"
 #include "shell/about_dlg.h"
+#include "shell/app_printer.h"
 #include "shell/app_settings.h"
 #include "shell/command_ids.h"
 #include "shell/instance_channel.h"
@@ -104,6 +105,7 @@ CQuorrelApp::~CQuorrelApp() {
     // Windows go before the documents they show.
     delete mainFrame_.data();
     template_.reset();
+    ReleaseAppPrinter();
 }
 
 CMainFrame* CQuorrelApp::MainFrame() const {
@@ -177,8 +179,7 @@ bool CQuorrelApp::SaveAllModified() {
 }
 
 QPrinter& CQuorrelApp::Printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
+    return AppPrinter();
 }
 
 void CQuorrelApp::AddToRecentFileList(const QString& path) {

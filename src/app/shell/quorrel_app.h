@@ -87,7 +87,7 @@ class CQuorrelApp : public QObject {
     RecentFileList& RecentFiles() { return recentFiles_; }
     const QString& HelpPath() const { return helpPath_; }
     CommandTarget& Commands() { return commands_; }
-    // The printer all printing uses; Print Setup changes it.
+    // The printer all printing uses (AppPrinter); Print Setup changes it.
     QPrinter& Printer();
 
   private:
@@ -98,7 +98,6 @@ class CQuorrelApp : public QObject {
     std::unique_ptr<ProjectTemplate> template_;
     QPointer<CMainFrame> mainFrame_;
     std::unique_ptr<InstanceChannel> channel_;
-    std::unique_ptr<QPrinter> printer_;
     RecentFileList recentFiles_;
     QString helpPath_;
     CommandTarget commands_;

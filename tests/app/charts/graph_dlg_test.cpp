@@ -20,6 +20,7 @@
 #include "charts/opengl_support.h"
 #include "common/recording_ui.h"
 #include "dialogs/file_dialogs.h"
+#include "shell/app_printer.h"
 
 namespace quarnet {
 namespace {
@@ -280,13 +281,18 @@ TEST_F(GraphDlgTest, PrintsOnOnePage) {
     Fill(*chart.window, 731);
     Show(chart);
     const QString path = InDir("printed.pdf");
+    // On the page set up for the whole application.
+    AppPrinter().setPageOrientation(QPageLayout::Portrait);
     GraphDlg::SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+        EXPECT_EQ(&printer, &AppPrinter());
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         return true;
     });
     chart->Print();
     GraphDlg::SetPrintDialogHook(nullptr);
+    ReleaseAppPrinter();
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.read(5), QByteArray("%PDF-"));

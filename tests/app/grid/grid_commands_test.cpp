@@ -10,6 +10,7 @@
 #include "common/recording_ui.h"
 #include "grid/grid_fixture.h"
 #include "grid/table_context_menu.h"
+#include "shell/app_printer.h"
 
 namespace quarnet {
 namespace {
@@ -176,6 +177,31 @@ TEST(TableContextMenu, CommandsRunOnTheTable) {
     RunTableCommand(*grid, TableCommand::Print);
     GridWidget::SetPrintDialogHook({});
     EXPECT_TRUE(IsPdf(path));
+}
+
+// Page Setup changes the application's printer; a table prints on that
+// page, and what the print dialog chose holds for the next printing.
+TEST(TableContextMenu, PrintsWithThePrinterSetUpForTheApplication) {
+    auto grid = MakeGrid({{"H"}, {"1"}}, 1, 0);
+    QPrinter* const setUp = &AppPrinter();
+    AppPrinter().setPageSize(QPageSize(QPageSize::A5));
+    AppPrinter().setPageOrientation(QPageLayout::Landscape);
+    QTemporaryDir dir;
+    std::vector<QPrinter*> used;
+    GridWidget::SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+        used.push_back(&printer);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("printed.pdf"));
+        return true;
+    });
+    grid->Print();
+    grid->Print();
+    GridWidget::SetPrintDialogHook({});
+    ReleaseAppPrinter();
+    EXPECT_EQ(used, (std::vector<QPrinter*>{setUp, setUp}));
+    EXPECT_TRUE(IsPdf(dir.filePath("printed.pdf")));
 }
 
 }  // namespace

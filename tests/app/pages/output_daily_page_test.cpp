@@ -397,7 +397,7 @@ TEST_F(OutputPageTest, ContextMenuCopySelectAllAndPrint) {
     chosen = 32839;
     rightClick(&table);
     Control<QPushButton>(page, "1018")->click();
-    page->Print();  // the File Print command
+    EXPECT_TRUE(Frame().RunCommand(cmd::kFilePrint));
     GridWidget::SetPrintDialogHook(nullptr);
     EXPECT_EQ(printed, 3);
 
