@@ -9,12 +9,13 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QWhatsThis>
 
 #include "document/quorrel_sheet.h"
-#include "document/sheet_page.h"
 #include "document/quorrel_view.h"
+#include "document/sheet_page.h"
 #include "shell/app_settings.h"
 #include "shell/command_ids.h"
 #include "shell/help_viewer.h"
@@ -202,20 +203,24 @@ TEST_F(MainFrameTest, CommandsAreEnabledByTheirRules) {
     EXPECT_FALSE(enabled(cmd::kFileSave));
     EXPECT_FALSE(ToolButton(Frame(), cmd::kFileSave)->isEnabled());
 
-    // An Original project: no toggling, no printing; Import's number is now
-    // the project's Add to Project.
+    // An Original project: no toggling, nothing to print on its input page;
+    // Import's number is now the project's Add to Project.
     CQuorrelDoc* original = app_->NewDocument(DisplayMode::Original);
     ASSERT_NE(original, nullptr);
     EXPECT_FALSE(enabled(cmd::kToggleDisplayMode));
     EXPECT_FALSE(enabled(cmd::kFilePrint));
     EXPECT_FALSE(enabled(cmd::kFilePrintPreview));
+    original->Views().first()->Sheet()->setCurrentIndex(QuorrelSheet::kOutputPage);
+    EXPECT_TRUE(enabled(cmd::kFilePrint));
+    EXPECT_TRUE(enabled(cmd::kFilePrintPreview));
+    original->Views().first()->Sheet()->setCurrentIndex(QuorrelSheet::kInputPage);
     EXPECT_EQ(Frame().FindHandler(cmd::kAddToProject),
               original->Commands().Find(cmd::kAddToProject));
     EXPECT_TRUE(enabled(cmd::kAddToProject));
     EXPECT_TRUE(enabled(cmd::kFileSave));
     EXPECT_TRUE(ToolButton(Frame(), cmd::kFileSave)->isEnabled());
 
-    // A Modified project prints only from its output page.
+    // A Modified project, too, prints only from its output page.
     CQuorrelDoc* modified = app_->NewDocument(DisplayMode::Modified);
     ASSERT_NE(modified, nullptr);
     EXPECT_TRUE(enabled(cmd::kToggleDisplayMode));
@@ -252,6 +257,27 @@ TEST_F(MainFrameTest, HelpOpensAtTheTopicOfThePageInFront) {
     ASSERT_TRUE(Frame().RunCommand(cmd::kHelp));
     EXPECT_EQ(Frame().Help()->Browser()->source().fragment(), QStringLiteral("modified-output"));
     EXPECT_TRUE(ui_.messages.empty());
+}
+
+// The bundled help describes the commands the build has: every menu command
+// is named there, and every topic F1 opens at is there.
+TEST(BundledHelp, NamesEveryMenuCommandAndHoldsEveryPageTopic) {
+    QFile file(QStringLiteral(QUARNET_HELP_SOURCE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QTextDocument document;
+    document.setHtml(html);
+    const QString text = document.toPlainText().simplified();
+    for (const ItemCase& item : kItems) {
+        QString label = QString::fromUtf8(item.text).section(QLatin1Char('\t'), 0, 0);
+        label.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+        EXPECT_TRUE(text.contains(label)) << label.toStdString();
+    }
+    for (const char* topic :
+         {"modified-input", "modified-output", "original-input", "original-output"}) {
+        EXPECT_TRUE(html.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(topic))))
+            << topic;
+    }
 }
 
 TEST_F(MainFrameTest, HelpFileRemovedAfterStartIsReported) {
