@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench_teardown.h"
 #include "document/quorrel_doc.h"
 #include "document/quorrel_sheet.h"
 #include "document/quorrel_view.h"
@@ -60,6 +61,7 @@ CQuorrelApp& App() {
             quarnet::ParseCommandLine({QStringLiteral("quarnet"), QStringLiteral("--nosplash")}),
             options);
         made->MainFrame()->resize(1280, 900);
+        quarnet::bench::AtTeardown([] { app.reset(); });
         return made;
     }();
     return *app;

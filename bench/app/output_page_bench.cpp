@@ -12,6 +12,7 @@
 #include <memory>
 #include <numeric>
 
+#include "bench_teardown.h"
 #include "charts/graph_dlg.h"
 #include "charts/modified_plot.h"
 #include "document/quorrel_doc.h"
@@ -46,6 +47,7 @@ CQuorrelDoc* Basin(benchmark::State& state) {
         if (!path.isEmpty() && QFile::exists(path)) {
             doc = std::make_unique<CQuorrelDoc>();
             if (!doc->OnOpenDocument(path)) doc.reset();
+            quarnet::bench::AtTeardown([] { doc.reset(); });
         }
     }
     if (!doc)
