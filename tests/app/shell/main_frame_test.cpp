@@ -1,15 +1,20 @@
 // The main window's menus, their enabling rules, help and the home page.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -228,6 +233,29 @@ TEST_F(MainFrameTest, CommandsAreEnabledByTheirRules) {
     modified->Views().first()->Sheet()->setCurrentIndex(QuorrelSheet::kOutputPage);
     EXPECT_TRUE(enabled(cmd::kFilePrint));
     EXPECT_TRUE(ToolButton(Frame(), cmd::kFilePrint)->isEnabled());
+}
+
+// Print Preview shows the output table on the page set up for the
+// application.
+TEST_F(MainFrameTest, PrintPreviewShowsTheOutputTable) {
+    CQuorrelDoc* doc = app_->NewDocument(DisplayMode::Original);
+    ASSERT_NE(doc, nullptr);
+    doc->Views().first()->Sheet()->setCurrentIndex(QuorrelSheet::kOutputPage);
+    int pages = -1;
+    QPrinter* printer = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview) return;
+        printer = preview->printer();
+        if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
+            widget->updatePreview();
+            pages = widget->pageCount();
+        }
+        preview->reject();
+    });
+    ASSERT_TRUE(Frame().RunCommand(cmd::kFilePrintPreview));
+    EXPECT_EQ(printer, &app_->Printer());
+    EXPECT_GE(pages, 1);
 }
 
 TEST_F(MainFrameTest, TableCopyHeaderFlagIsACheckMarkThatChangesNothingElse) {
