@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "project/project.h"
+
 namespace quarnet {
 
 const QString DeleteItemsDlg::kDefaultCaption = QStringLiteral("Choose Items to Delete");
@@ -46,6 +48,13 @@ std::vector<int> DeleteItemsDlg::Choose(const QStringList& items, const QString&
     DeleteItemsDlg dialog(items, caption, parent);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.ChosenIndices();
+}
+
+std::vector<int> DeleteItemsDlg::ChooseSites(const ruvola::Project& project, QWidget* parent) {
+    QStringList names;
+    for (const ruvola::Site& site : project.sites)
+        names << QString::fromStdString(site.name);
+    return Choose(names, kDefaultCaption, parent);
 }
 
 }  // namespace quarnet

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace ruvola {
+struct Project;
+}
+
 class QListWidget;
 class QPushButton;
 
@@ -31,6 +35,8 @@ class DeleteItemsDlg : public QDialog {
     // nothing on Cancel.
     static std::vector<int> Choose(const QStringList& items, const QString& caption,
                                    QWidget* parent);
+    // Choose over the names of the project's sites (Delete Wells).
+    static std::vector<int> ChooseSites(const ruvola::Project& project, QWidget* parent);
 
     QListWidget* List() const { return list_; }
     QPushButton* OkButton() const { return ok_; }

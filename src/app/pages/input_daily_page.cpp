@@ -106,7 +106,8 @@ struct TablePlace {
 
 }  // namespace
 
-InputDailyPage::InputDailyPage(CQuorrelDoc& doc) : SheetPage(doc, QStringLiteral("Input")) {
+InputDailyPage::InputDailyPage(CQuorrelDoc& doc)
+    : SheetPage(doc, QStringLiteral("Input")), recorder_(doc) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildTop());
     // The extra height is shared between the two tables, half each.
@@ -512,9 +513,10 @@ bool InputDailyPage::OnWellsEndEdit(int row, int col) {
         return true;
     }
     wells_->SetCellText(row, col, shown);
-    Record(QStringLiteral("Edit ") + wells_->CellText(0, col).trimmed(), std::move(changes));
+    recorder_.Record(QStringLiteral("Edit ") + wells_->CellText(0, col).trimmed(),
+                     std::move(changes));
     wells_->AutoSizeColumn(col);
-    if (pasting_) {
+    if (recorder_.Pasting()) {
         rebuildAfterPaste_ = true;
     } else {
         RebuildWellsTable();
@@ -530,10 +532,10 @@ void InputDailyPage::OnWellsCheckToggled(int row, int col) {
     const bool on = wells_->IsChecked(row, col);
     const QString text = QStringLiteral("Edit ") + wells_->CellText(0, col).trimmed();
     if (col == columns.PartialStream()) {
-        Record(text, ChangeSiteField(p, site, &Site::useStreamSegment, on));
+        recorder_.Record(text, ChangeSiteField(p, site, &Site::useStreamSegment, on));
         ColourWellsRow(*wells_, columns, row, p.sites[static_cast<size_t>(site)]);
     } else if (columns.OutputColumn(col) >= 0) {
-        Record(text, ChangeOutputFlag(p, site, columns.OutputColumn(col), on));
+        recorder_.Record(text, ChangeOutputFlag(p, site, columns.OutputColumn(col), on));
     }
 }
 
@@ -593,7 +595,8 @@ bool InputDailyPage::OnRecordsEndEdit(int row, int col) {
         watch.Restore();
         return false;
     }
-    Record(QStringLiteral("Edit ") + RecordKindCaption(site->pumpingType, kind_), watch.Finish());
+    recorder_.Record(QStringLiteral("Edit ") + RecordKindCaption(site->pumpingType, kind_),
+                     watch.Finish());
     return true;
 }
 
@@ -601,15 +604,11 @@ bool InputDailyPage::OnRecordsEndEdit(int row, int col) {
 
 void InputDailyPage::OnPaste(bool starts) {
     if (starts) {
-        pasting_ = true;
+        recorder_.BeginPaste();
         rebuildAfterPaste_ = false;
-        pasteChanges_.clear();
         return;
     }
-    pasting_ = false;
-    ProjectChanges changes = std::move(pasteChanges_);
-    pasteChanges_.clear();
-    Record(QStringLiteral("Paste"), std::move(changes));
+    recorder_.EndPaste();
     if (rebuildAfterPaste_) {
         rebuildAfterPaste_ = false;
         RebuildWellsTable();
@@ -637,7 +636,7 @@ bool InputDailyPage::ChangePeriod(const RunPeriod& period, bool refit, const QSt
                                  std::to_string(ruvola::kMaxPeriodYears) + " years.");
         return false;
     }
-    Record(text, ChangeRunPeriod(p, period, refit));
+    recorder_.Record(text, ChangeRunPeriod(p, period, refit));
     return true;
 }
 
@@ -705,8 +704,8 @@ void InputDailyPage::OnIgnoreYearEdited(const QString& text) {
 
 void InputDailyPage::NewWell() {
     wells_->EndEditing();
-    Record(QStringLiteral("New Well"),
-           AddSite(Document().GetProject(), "<new site>", std::string()));
+    recorder_.Record(QStringLiteral("New Well"),
+                     AddSite(Document().GetProject(), "<new site>", std::string()));
     RebuildWellsTable();
     wells_->scrollToBottom();
 }
@@ -715,16 +714,12 @@ void InputDailyPage::DeleteWells() {
     wells_->EndEditing();
     records_->EndEditing();
     Project& p = Document().GetProject();
-    QStringList names;
-    for (const Site& site : p.sites)
-        names << QString::fromStdString(site.name);
-    const std::vector<int> chosen =
-        DeleteItemsDlg::Choose(names, DeleteItemsDlg::kDefaultCaption, this);
+    const std::vector<int> chosen = DeleteItemsDlg::ChooseSites(p, this);
     if (chosen.empty()) return;
     ProjectChanges changes;
     for (int index : chosen)  // highest first
         changes.push_back(RemoveSite(p, index));
-    Record(QStringLiteral("Delete Wells"), std::move(changes));
+    recorder_.Record(QStringLiteral("Delete Wells"), std::move(changes));
     selectedSite_ = -1;
     RebuildWellsTable();
 }
@@ -742,15 +737,16 @@ void InputDailyPage::SetUrfs() {
     // The dialog wrote the lists into the site: make that a step.
     std::swap(daily, s.dailyUrf);
     std::swap(monthly, s.monthlyUrf);
-    Record(QStringLiteral("Set URFs"), ChangeUrfs(p, site, std::move(daily), std::move(monthly)));
+    recorder_.Record(QStringLiteral("Set URFs"),
+                     ChangeUrfs(p, site, std::move(daily), std::move(monthly)));
 }
 
 void InputDailyPage::SetCustomOutput() {
     wells_->EndEditing();
     CustomOutputDlg dialog(Document().GetProject().customOutputs, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    Record(QStringLiteral("Set Custom Output"),
-           ChangeCustomOutputs(Document().GetProject(), dialog.Columns()));
+    recorder_.Record(QStringLiteral("Set Custom Output"),
+                     ChangeCustomOutputs(Document().GetProject(), dialog.Columns()));
     RebuildWellsTable();
     wells_->AutoSizeColumns();
 }
@@ -780,25 +776,6 @@ void InputDailyPage::SetProperties() {
     wells_->EndEditing();
     records_->EndEditing();
     SetProjectProperties(Document(), this);
-}
-
-// ---- the undo stack --------------------------------------------------------
-
-void InputDailyPage::Record(const QString& text, ProjectChanges changes) {
-    std::erase(changes, nullptr);
-    if (changes.empty()) return;
-    if (pasting_) {
-        for (auto& change : changes)
-            pasteChanges_.push_back(std::move(change));
-        return;
-    }
-    Document().PushEdit(new InputEdit(Document(), text, std::move(changes)));
-}
-
-void InputDailyPage::Record(const QString& text, std::unique_ptr<ProjectChange> change) {
-    ProjectChanges changes;
-    changes.push_back(std::move(change));
-    Record(text, std::move(changes));
 }
 
 }  // namespace quarnet

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/edit_recorder.h"
 #include "document/input_edits.h"
 #include "document/sheet_page.h"
 
@@ -127,12 +128,6 @@ class InputDailyPage : public SheetPage {
 
     void OnUnitsChosen(int index);
 
-    // Puts the changes on the undo stack as one step named `text` (or, while
-    // a paste runs, adds them to the paste's step). Null changes are left
-    // out; nothing at all makes no step.
-    void Record(const QString& text, ProjectChanges changes);
-    void Record(const QString& text, std::unique_ptr<ProjectChange> change);
-
     std::array<QLabel*, 4> yearLabels_{};
     GridWidget* wells_ = nullptr;
     GridWidget* records_ = nullptr;
@@ -157,9 +152,8 @@ class InputDailyPage : public SheetPage {
     int tableFirstYear_ = 0;  // year label of the records table's first row
     QString editStartText_;   // the wells cell's text when its edit began
     bool showing_ = false;    // controls are being set from the project
-    bool pasting_ = false;    // a paste is under way
     bool rebuildAfterPaste_ = false;
-    ProjectChanges pasteChanges_;  // the changes of the paste under way
+    EditRecorder recorder_;  // the page's changes as undo steps
     bool shownOnce_ = false;
 };
 

@@ -78,7 +78,8 @@ QString RecordText(double value) {
 
 }  // namespace
 
-InputPage::InputPage(CQuorrelDoc& doc) : SheetPage(doc, QStringLiteral("Pumping Record Input")) {
+InputPage::InputPage(CQuorrelDoc& doc)
+    : SheetPage(doc, QStringLiteral("Pumping Record Input")), recorder_(doc) {
     setObjectName(QStringLiteral("131"));
     auto* layout = new QVBoxLayout(this);
     // The extra height is shared between the two tables, half each.
@@ -326,7 +327,7 @@ bool InputPage::OnWellsEndEdit(int row, int col) {
         return true;
     }
     wells_->SetCellText(row, col, shown);
-    Record(QStringLiteral("Edit ") + wells_->CellText(0, col), std::move(changes));
+    recorder_.Record(QStringLiteral("Edit ") + wells_->CellText(0, col), std::move(changes));
     wells_->AutoSizeColumn(col);
     if (col == wells::kBoundary) wells::ColourRow(*wells_, row, s);
     if (col == wells::kName) ShowSchedule();
@@ -339,8 +340,9 @@ void InputPage::OnWellsCheckToggled(int row, int col) {
     if (site < 0 || site >= static_cast<int>(p.sites.size()) || col != wells::kPartialStream) {
         return;
     }
-    Record(QStringLiteral("Edit Use Partial Stream"),
-           ChangeSiteField(p, site, &Site::useStreamSegment, wells_->IsChecked(row, col)));
+    recorder_.Record(
+        QStringLiteral("Edit Use Partial Stream"),
+        ChangeSiteField(p, site, &Site::useStreamSegment, wells_->IsChecked(row, col)));
     wells::ColourRow(*wells_, row, p.sites[static_cast<size_t>(site)]);
 }
 
@@ -381,7 +383,7 @@ bool InputPage::OnRecordsEndEdit(int row, int col) {
         return true;
     }
     records_->SetCellText(row, col, shown);
-    Record(step, std::move(change));
+    recorder_.Record(step, std::move(change));
     records_->AutoSizeColumn(col);
     return true;
 }
@@ -390,14 +392,10 @@ bool InputPage::OnRecordsEndEdit(int row, int col) {
 
 void InputPage::OnPaste(bool starts) {
     if (starts) {
-        pasting_ = true;
-        pasteChanges_.clear();
+        recorder_.BeginPaste();
         return;
     }
-    pasting_ = false;
-    ProjectChanges changes = std::move(pasteChanges_);
-    pasteChanges_.clear();
-    Record(QStringLiteral("Paste"), std::move(changes));
+    recorder_.EndPaste();
 }
 
 void InputPage::ShowContextMenu(GridWidget* grid, const QPoint& pos) {
@@ -434,7 +432,7 @@ void InputPage::ChooseTimeUnit(int units) {
         changes.push_back(
             ChangeSiteField(p, i, &Site::timeUnits, static_cast<ruvola::TimeUnits>(units)));
     }
-    Record(QStringLiteral("Change Time Unit"), std::move(changes));
+    recorder_.Record(QStringLiteral("Change Time Unit"), std::move(changes));
     timeUnit_->setCurrentIndex(units);
 }
 
@@ -474,8 +472,8 @@ void InputPage::OnNumberFinished(QLineEdit* box) {
 
 void InputPage::NewWell() {
     wells_->EndEditing();
-    Record(QStringLiteral("New Well"),
-           AddScheduleSite(Document().GetProject(), "<new site>", std::string()));
+    recorder_.Record(QStringLiteral("New Well"),
+                     AddScheduleSite(Document().GetProject(), "<new site>", std::string()));
     Rebuild();
     wells_->scrollToBottom();
 }
@@ -484,11 +482,7 @@ void InputPage::DeleteWells() {
     wells_->EndEditing();
     records_->EndEditing();
     Project& p = Document().GetProject();
-    QStringList names;
-    for (const Site& site : p.sites)
-        names << QString::fromStdString(site.name);
-    const std::vector<int> chosen =
-        DeleteItemsDlg::Choose(names, DeleteItemsDlg::kDefaultCaption, this);
+    const std::vector<int> chosen = DeleteItemsDlg::ChooseSites(p, this);
     if (chosen.empty()) return;
     ProjectChanges changes;
     int selected = selectedSite_;
@@ -501,7 +495,7 @@ void InputPage::DeleteWells() {
             --selected;
         }
     }
-    Record(QStringLiteral("Delete Wells"), std::move(changes));
+    recorder_.Record(QStringLiteral("Delete Wells"), std::move(changes));
     selectedSite_ = selected;
     Rebuild();
 }
@@ -509,8 +503,8 @@ void InputPage::DeleteWells() {
 void InputPage::NewPumpingRecord() {
     if (!Selected()) return;
     records_->EndEditing();
-    Record(QStringLiteral("New Pumping Record"),
-           AddScheduleRecord(Document().GetProject(), selectedSite_, 1.0));
+    recorder_.Record(QStringLiteral("New Pumping Record"),
+                     AddScheduleRecord(Document().GetProject(), selectedSite_, 1.0));
     FillRecords();
     records_->scrollToBottom();
 }
@@ -532,32 +526,13 @@ void InputPage::DeleteRecords() {
     if (!chosen.empty())
         change = RemoveScheduleRecords(Document().GetProject(), selectedSite_, chosen);
     if (change) {
-        Record(QStringLiteral("Delete Records"), std::move(change));
+        recorder_.Record(QStringLiteral("Delete Records"), std::move(change));
     } else {
         // Closing the list counts as a change to the project even when
         // nothing was removed.
         Document().SetModifiedFlag(true);
     }
     FillRecords();
-}
-
-// ---- the undo stack --------------------------------------------------------
-
-void InputPage::Record(const QString& text, ProjectChanges changes) {
-    std::erase(changes, nullptr);
-    if (changes.empty()) return;
-    if (pasting_) {
-        for (auto& change : changes)
-            pasteChanges_.push_back(std::move(change));
-        return;
-    }
-    Document().PushEdit(new InputEdit(Document(), text, std::move(changes)));
-}
-
-void InputPage::Record(const QString& text, std::unique_ptr<ProjectChange> change) {
-    ProjectChanges changes;
-    changes.push_back(std::move(change));
-    Record(text, std::move(changes));
 }
 
 }  // namespace quarnet

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "document/edit_recorder.h"
 #include "document/input_edits.h"
 #include "document/sheet_page.h"
 
@@ -93,12 +94,6 @@ class InputPage : public SheetPage {
     void OnNumberEdited(QLineEdit* box, int ruvola::Site::*field, const QString& text);
     void OnNumberFinished(QLineEdit* box);
 
-    // Puts the changes on the undo stack as one step named `text` (or, while
-    // a paste runs, adds them to the paste's step). Null changes are left
-    // out; nothing at all makes no step.
-    void Record(const QString& text, ProjectChanges changes);
-    void Record(const QString& text, std::unique_ptr<ProjectChange> change);
-
     GridWidget* wells_ = nullptr;
     GridWidget* records_ = nullptr;
     QLabel* recordsTitle_ = nullptr;
@@ -107,10 +102,9 @@ class InputPage : public SheetPage {
     QLineEdit* cycles_ = nullptr;
 
     int selectedSite_ = -1;
-    QString editStartText_;        // the wells cell's text when its edit began
-    bool pasting_ = false;         // a paste is under way
-    ProjectChanges pasteChanges_;  // the changes of the paste under way
-    int typingSession_ = 0;        // counts the visits to the number boxes
+    QString editStartText_;  // the wells cell's text when its edit began
+    EditRecorder recorder_;  // the page's changes as undo steps
+    int typingSession_ = 0;  // counts the visits to the number boxes
 };
 
 }  // namespace quarnet
