@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "common/option_words.h"
 #include "common/user_interface.h"
 #include "output/output_items.h"
 #include "output/output_layout.h"
@@ -157,29 +158,18 @@ std::optional<std::vector<int>> ParseRanges(std::string_view text) {
 
 // Reads the words into a request, or a usage failure.
 std::optional<Failure> Parse(const std::vector<std::string>& words, Request& request, bool& help) {
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        std::string word = words[k];
-        std::optional<std::string> inlineValue;
-        if (word.rfind("--", 0) == 0) {
-            const std::size_t equals = word.find('=');
-            if (equals != std::string::npos) {
-                inlineValue = word.substr(equals + 1);
-                word = word.substr(0, equals);
-            }
-        }
+    OptionWords reader(words);
+    while (reader.Next()) {
+        const std::string& word = reader.Word();
         // The value of an option that takes one.
         auto value = [&](std::string& into) -> std::optional<Failure> {
-            if (inlineValue) {
-                into = *inlineValue;
-            } else if (k + 1 < words.size()) {
-                into = words[++k];
-            } else {
-                return Failure{word + " needs a value", true};
-            }
+            std::optional<std::string> given = reader.Value();
+            if (!given) return Failure{word + " needs a value", true};
+            into = std::move(*given);
             return std::nullopt;
         };
         auto flag = [&](bool& into) -> std::optional<Failure> {
-            if (inlineValue) return Failure{word + " takes no value", true};
+            if (reader.HasInlineValue()) return Failure{word + " takes no value", true};
             into = true;
             return std::nullopt;
         };
@@ -247,7 +237,7 @@ std::optional<Failure> Parse(const std::vector<std::string>& words, Request& req
             failure = flag(on);
             request.options.showDepletionAccretion = false;
         } else if (word.size() > 1 && word[0] == '-') {
-            return Failure{"unknown option " + words[k], true};
+            return Failure{"unknown option " + reader.Given(), true};
         } else if (request.projectFile.empty()) {
             request.projectFile = word;
         } else {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "common/option_words.h"
 #include "common/user_interface.h"
 #include "project/import/add_to_project.h"
 #include "project/import/merge_by_position.h"
@@ -191,25 +192,13 @@ class CommandUi : public UserInterface {
 
 // Reads the words into a request, or a usage failure.
 std::optional<Failure> Parse(const std::vector<std::string>& words, Request& request, bool& help) {
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        std::string word = words[k];
-        std::optional<std::string> inlineValue;
-        if (word.rfind("--", 0) == 0) {
-            const std::size_t equals = word.find('=');
-            if (equals != std::string::npos) {
-                inlineValue = word.substr(equals + 1);
-                word = word.substr(0, equals);
-            }
-        }
+    OptionWords reader(words);
+    while (reader.Next()) {
+        const std::string& word = reader.Word();
         auto value = [&](std::string& into) -> std::optional<Failure> {
-            if (inlineValue) {
-                into = *inlineValue;
-            } else if (k + 1 < words.size()) {
-                into = words[++k];
-            } else {
-                return Failure{word + " needs a value", true};
-            }
-            if (into.empty()) return Failure{word + " needs a value", true};
+            std::optional<std::string> given = reader.Value();
+            if (!given || given->empty()) return Failure{word + " needs a value", true};
+            into = std::move(*given);
             return std::nullopt;
         };
         std::optional<Failure> failure;
@@ -263,16 +252,15 @@ std::optional<Failure> Parse(const std::vector<std::string>& words, Request& req
             }
         } else if (word == "--") {
             // Everything after it is a file name.
-            for (++k; k < words.size(); ++k) {
+            for (const std::string& rest : reader.Rest()) {
                 if (!request.source.empty()) {
                     return Failure{
-                        "more than one source file (" + request.source + ", " + words[k] + ")",
-                        true};
+                        "more than one source file (" + request.source + ", " + rest + ")", true};
                 }
-                request.source = words[k];
+                request.source = rest;
             }
         } else if (word.size() > 1 && word[0] == '-') {
-            return Failure{"unknown option " + words[k], true};
+            return Failure{"unknown option " + reader.Given(), true};
         } else if (request.source.empty()) {
             request.source = word;
         } else {
