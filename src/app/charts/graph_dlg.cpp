@@ -12,7 +12,6 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QScreen>
@@ -50,11 +49,6 @@ const QColor kSingleSeriesColour(192, 0, 0);
 constexpr int kValueTicks = 5;
 // No plot is wider than this many pixel columns, printed ones included.
 constexpr int kMaxColumns = 8000;
-
-GraphDlg::PrintDialogHook& DialogHook() {
-    static GraphDlg::PrintDialogHook hook;
-    return hook;
-}
 
 // A hidden series keeps its legend entry, drawn faded, so that a click can
 // bring it back.
@@ -604,22 +598,11 @@ void GraphDlg::SaveAs() {
     }
 }
 
-void GraphDlg::SetPrintDialogHook(PrintDialogHook hook) {
-    DialogHook() = std::move(hook);
-}
-
 void GraphDlg::Print() {
     if (!view_) return;
     // On the page the user set up, like every other printing.
-    QPrinter& printer = AppPrinter();
-    bool accepted = false;
-    if (DialogHook()) {
-        accepted = DialogHook()(printer, this);
-    } else {
-        QPrintDialog dialog(&printer, this);
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (accepted && !PrintTo(printer)) ruvola::Ui().ShowMessage("Unable to print the chart.");
+    if (ChoosePrinter(this) && !PrintTo(AppPrinter()))
+        ruvola::Ui().ShowMessage("Unable to print the chart.");
 }
 
 bool GraphDlg::PrintTo(QPrinter& printer) {

@@ -46,9 +46,6 @@ class GraphDlg : public QMainWindow {
     Q_OBJECT
 
   public:
-    // Returns whether to print, after setting up the printer (tests).
-    using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
-
     GraphDlg();
     ~GraphDlg() override;
 
@@ -139,7 +136,6 @@ class GraphDlg : public QMainWindow {
     void Print();
     // Prints the chart on `printer`; false when printing cannot start.
     bool PrintTo(QPrinter& printer);
-    static void SetPrintDialogHook(PrintDialogHook hook);
     // The settings dialog: titles, value-axis range, series shown.
     void EditSettings();
 

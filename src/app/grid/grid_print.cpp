@@ -1,6 +1,5 @@
 // Printing a GridWidget and saving it as separated text.
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -11,31 +10,14 @@ namespace quarnet {
 
 namespace {
 
-GridWidget::PrintDialogHook& DialogHook() {
-    static GridWidget::PrintDialogHook hook;
-    return hook;
-}
-
 constexpr double kScreenDpi = 96.0;  // the widths the table uses are screen pixels
 constexpr int kTextMargin = 3;
 
 }  // namespace
 
-void GridWidget::SetPrintDialogHook(PrintDialogHook hook) {
-    DialogHook() = std::move(hook);
-}
-
 void GridWidget::Print() {
     EndEditing();
-    QPrinter& printer = AppPrinter();
-    bool accepted = false;
-    if (DialogHook()) {
-        accepted = DialogHook()(printer, this);
-    } else {
-        QPrintDialog dialog(&printer, this);
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (accepted) PrintTo(printer);
+    if (ChoosePrinter(this)) PrintTo(AppPrinter());
 }
 
 bool GridWidget::PrintTo(QPrinter& printer) const {

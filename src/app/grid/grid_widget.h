@@ -36,9 +36,6 @@ class GridWidget : public QTableView {
     // Told with true before a paste sets its first cell and with false after
     // its last: the owner can take a paste over many cells as one change.
     using PasteHandler = std::function<void(bool starts)>;
-    // Replaces the print dialog (tests, batch printing); returns whether to
-    // print, after setting up the printer.
-    using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
     explicit GridWidget(QWidget* parent = nullptr);
     ~GridWidget() override;
@@ -134,11 +131,10 @@ class GridWidget : public QTableView {
     void PasteText(const QString& text);
     // Pastes the clipboard's text at the selection; nothing without text.
     void Paste();
-    // Prints the whole table after the print dialog.
+    // Prints the whole table after the print dialog (ChoosePrinter).
     void Print();
     // Prints the whole table on `printer`; false when it cannot be started.
     bool PrintTo(QPrinter& printer) const;
-    static void SetPrintDialogHook(PrintDialogHook hook);
     // Writes every row, heading rows included, with `separator` between
     // cells and CR LF after each row; texts are not quoted. False when the
     // file cannot be written; an existing file is replaced only once the

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QPrinter;
+class QWidget;
 
 namespace quarnet {
 
@@ -9,6 +12,15 @@ namespace quarnet {
 // size or orientation chosen once holds for the whole session. Made on first
 // use.
 QPrinter& AppPrinter();
+
+// The print dialog over AppPrinter, for printing from `parent`; returns
+// whether to print.
+bool ChoosePrinter(QWidget* parent);
+
+// Replaces the print dialog (tests, batch printing): the hook sets up the
+// printer and returns whether to print. An empty hook restores the dialog.
+using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
+void SetPrintDialogHook(PrintDialogHook hook);
 
 // Lets the printer go (the application does so as it ends); the next use
 // makes a new one with the system's defaults.

@@ -283,7 +283,7 @@ TEST_F(GraphDlgTest, PrintsOnOnePage) {
     const QString path = InDir("printed.pdf");
     // On the page set up for the whole application.
     AppPrinter().setPageOrientation(QPageLayout::Portrait);
-    GraphDlg::SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+    SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
         EXPECT_EQ(&printer, &AppPrinter());
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -291,7 +291,7 @@ TEST_F(GraphDlgTest, PrintsOnOnePage) {
         return true;
     });
     chart->Print();
-    GraphDlg::SetPrintDialogHook(nullptr);
+    SetPrintDialogHook(nullptr);
     ReleaseAppPrinter();
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

@@ -169,13 +169,13 @@ TEST(TableContextMenu, CommandsRunOnTheTable) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath("printed.pdf");
-    GridWidget::SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+    SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         return true;
     });
     RunTableCommand(*grid, TableCommand::Print);
-    GridWidget::SetPrintDialogHook({});
+    SetPrintDialogHook({});
     EXPECT_TRUE(IsPdf(path));
 }
 
@@ -188,7 +188,7 @@ TEST(TableContextMenu, PrintsWithThePrinterSetUpForTheApplication) {
     AppPrinter().setPageOrientation(QPageLayout::Landscape);
     QTemporaryDir dir;
     std::vector<QPrinter*> used;
-    GridWidget::SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+    SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
         used.push_back(&printer);
         EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
@@ -198,7 +198,7 @@ TEST(TableContextMenu, PrintsWithThePrinterSetUpForTheApplication) {
     });
     grid->Print();
     grid->Print();
-    GridWidget::SetPrintDialogHook({});
+    SetPrintDialogHook({});
     ReleaseAppPrinter();
     EXPECT_EQ(used, (std::vector<QPrinter*>{setUp, setUp}));
     EXPECT_TRUE(IsPdf(dir.filePath("printed.pdf")));

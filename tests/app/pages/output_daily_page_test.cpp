@@ -25,6 +25,7 @@
 #include "grid/grid_widget.h"
 #include "grid/table_context_menu.h"
 #include "pages/output_daily_page.h"
+#include "shell/app_printer.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
@@ -390,7 +391,7 @@ TEST_F(OutputPageTest, ContextMenuCopySelectAllAndPrint) {
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Year\tNov\r\n")));
 
     int printed = 0;
-    GridWidget::SetPrintDialogHook([&](QPrinter&, QWidget*) {
+    SetPrintDialogHook([&](QPrinter&, QWidget*) {
         ++printed;
         return false;
     });
@@ -398,7 +399,7 @@ TEST_F(OutputPageTest, ContextMenuCopySelectAllAndPrint) {
     rightClick(&table);
     Control<QPushButton>(page, "1018")->click();
     EXPECT_TRUE(Frame().RunCommand(cmd::kFilePrint));
-    GridWidget::SetPrintDialogHook(nullptr);
+    SetPrintDialogHook(nullptr);
     EXPECT_EQ(printed, 3);
 
     // Outside the table no menu comes up.

@@ -20,6 +20,7 @@
 #include "pages/output_page.h"
 #include "pages/schedule_output.h"
 #include "pages/schedule_project_fixture.h"
+#include "shell/app_printer.h"
 #include "support/example_projects.h"
 
 namespace quarnet::test {
@@ -274,13 +275,13 @@ TEST_F(OriginalOutputPageTest, TableMenusOfferCopyAndPrintOnly) {
     EXPECT_EQ(QApplication::clipboard()->text(), "1\r\n2");
 
     int printed = 0;
-    GridWidget::SetPrintDialogHook([&](QPrinter&, QWidget*) {
+    SetPrintDialogHook([&](QPrinter&, QWidget*) {
         ++printed;
         return false;
     });
     chosen = 32839;
     rightClick(&page->ScheduleTable());
-    GridWidget::SetPrintDialogHook(nullptr);
+    SetPrintDialogHook(nullptr);
     EXPECT_EQ(printed, 1);
 
     rightClick(&page->SiteList());  // outside both tables: no menu
