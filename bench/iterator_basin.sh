@@ -18,21 +18,14 @@
 # temporary folder removed afterwards. On a shared machine the times move
 # with its load: quote medians, and run again when it is busy.
 set -euo pipefail
-
-top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$top/build}"
-if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  echo "No build in $build: run scripts/setup.sh first (or set BUILD_DIR)." >&2
-  exit 2
-fi
-cmake --build "$build" --target iterator_basin_bench make_basin run_telmora
-
-work="${WORK_DIR:-}"
-if [ -z "$work" ]; then
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
-fi
-mkdir -p "$work"
+source "$(dirname "$0")/bench_common.sh"
+bench_arguments iterator_basin.sh "Usage: bench/iterator_basin.sh [SITES]
+Times the return flow iterator on basin-wide daily projects of SITES sites
+(default 100) over the years in YEARS (default \"10 25 50 100\"), and checks
+it against full model runs (and the direct sums with DIRECT=1).
+BUILD_DIR names the build folder, WORK_DIR keeps the projects there." 1 "$@"
+bench_build iterator_basin_bench make_basin run_telmora
+bench_work
 sites="${1:-100}"
 
 echo "== run_telmora --iterate, $sites sites, daily records"

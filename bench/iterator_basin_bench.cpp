@@ -290,16 +290,35 @@ int Agree(const std::string& project, IterationMethod reference) {
 int main(int argc, char** argv) {
     using namespace ruvola;
     std::vector<std::string> args(argv + 1, argv + argc);
+    const char* const usage =
+        "usage: iterator_basin_bench time|agree-full|agree-direct NAME.dsi "
+        "[--runner=PATH] [--repeat=N]\n";
+    if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
+        std::cout << usage;
+        return 0;
+    }
+    if (!args.empty() && args[0].rfind('-', 0) == 0) {
+        std::cerr << "unknown option " << args[0] << "\n" << usage;
+        return 2;
+    }
     if (args.size() < 2) {
-        std::cerr << "usage: iterator_basin_bench time|agree-full|agree-direct NAME.dsi "
-                     "[--runner=PATH] [--repeat=N]\n";
+        std::cerr << usage;
         return 2;
     }
     std::string runner = (fs::path(argv[0]).parent_path() / "run_telmora").string();
     int repeat = 3;
     for (std::size_t k = 2; k < args.size(); ++k) {
-        if (args[k].rfind("--runner=", 0) == 0) runner = args[k].substr(9);
-        if (args[k].rfind("--repeat=", 0) == 0) repeat = std::max(1, std::stoi(args[k].substr(9)));
+        const std::string& word = args[k];
+        const std::string value = word.substr(std::min<std::size_t>(word.size(), 9));
+        if (word.rfind("--runner=", 0) == 0) {
+            runner = value;
+        } else if (word.rfind("--repeat=", 0) == 0 && !value.empty() && value.size() < 4 &&
+                   value.find_first_not_of("0123456789") == std::string::npos) {
+            repeat = std::max(1, std::stoi(value));
+        } else {
+            std::cerr << "unknown option " << word << "\n" << usage;
+            return 2;
+        }
     }
     const std::string project = fs::absolute(args[1]).string();
     if (args[0] == "time") return Time(project, runner, repeat);

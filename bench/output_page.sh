@@ -10,21 +10,13 @@
 # BUILD_DIR names the build folder (default build/); WORK_DIR keeps the
 # project and its output there instead of in a temporary folder.
 set -euo pipefail
-
-top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$top/build}"
-if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  echo "No build in $build: run scripts/setup.sh first (or set BUILD_DIR)." >&2
-  exit 2
-fi
-cmake --build "$build" --target app_bench make_basin run_telmora
-
-work="${WORK_DIR:-}"
-if [ -z "$work" ]; then
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
-fi
-mkdir -p "$work"
+source "$(dirname "$0")/bench_common.sh"
+bench_arguments output_page.sh "Usage: bench/output_page.sh [SITES [YEARS]]
+Writes and runs a basin-wide daily project (SITES sites, default 100, over
+YEARS years, default 50) and times the output page's table and charts on it.
+BUILD_DIR names the build folder, WORK_DIR keeps the project there." 2 "$@"
+bench_build app_bench make_basin run_telmora
+bench_work
 
 if [ ! -f "$work/basin.dso" ] || [ "$work/basin.dsi" -nt "$work/basin.dso" ]; then
   echo "Writing and running the project: $work/basin.dsi"

@@ -3,6 +3,16 @@
 # the project properties and forecast options dialogs drawn offscreen by the
 # app tests' picture test.
 set -euo pipefail
+case "${1:-}" in
+  "") ;;
+  -h | --help)
+    echo "Usage: bash docs/dialog_pictures.sh"
+    echo "Remakes the pictures of the Properties and Forecast Options dialogs."
+    exit 0 ;;
+  *)
+    echo "dialog_pictures.sh: unknown argument $1 (see --help)" >&2
+    exit 2 ;;
+esac
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$top/build}"
 cmake --build "$build" --target app_tests

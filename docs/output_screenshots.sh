@@ -3,6 +3,16 @@
 # chart of the bundled monthly example after a model run, drawn on the
 # headless platform. Private settings, so the user's own stay untouched.
 set -euo pipefail
+case "${1:-}" in
+  "") ;;
+  -h | --help)
+    echo "Usage: bash docs/output_screenshots.sh"
+    echo "Remakes the pictures of the output page and a chart."
+    exit 0 ;;
+  *)
+    echo "output_screenshots.sh: unknown argument $1 (see --help)" >&2
+    exit 2 ;;
+esac
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$top/build}"
 bash "$top/scripts/setup.sh"
