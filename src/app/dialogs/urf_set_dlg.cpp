@@ -133,16 +133,8 @@ void URFSetDlg::accept() {
 
 void URFSetDlg::ShowContextMenu(GridWidget* table, const QPoint& pos) {
     // Only Copy and Paste mean something in these tables.
-    const std::vector<int> unused = {32794, 32839, 32779, 32795};
-    const int id = TrackTableContextMenu(this, table->viewport()->mapToGlobal(pos),
-                                         {daily_.table, monthly_.table}, unused);
-    const TableCommand command = TableCommandForId(id);
-    GridWidget* target = nullptr;
-    if (id == 32831 || id == 32832) target = daily_.table;
-    if (id == 32777 || id == 32778) target = monthly_.table;
-    if (target && (command == TableCommand::Copy || command == TableCommand::Paste)) {
-        RunTableCommand(*target, command);
-    }
+    RunTableContextMenu(this, table->viewport()->mapToGlobal(pos), {daily_.table, monthly_.table},
+                        {TableCommand::SelectAll, TableCommand::Print});
 }
 
 }  // namespace quarnet

@@ -116,6 +116,29 @@ void RunTableCommand(GridWidget& grid, TableCommand command) {
     }
 }
 
+TableCommand RunTableContextMenu(QWidget* window, const QPoint& globalPos,
+                                 const std::vector<GridWidget*>& tables,
+                                 const std::vector<TableCommand>& leftOut) {
+    std::vector<const QWidget*> shown;
+    std::vector<int> removedIds;
+    for (size_t popup = 0; popup < tables.size(); ++popup) {
+        shown.push_back(tables[popup]);
+        for (const TableMenuItem& item : TablePopupItems(static_cast<int>(popup))) {
+            if (std::find(leftOut.begin(), leftOut.end(), item.command) != leftOut.end())
+                removedIds.push_back(item.id);
+        }
+    }
+    const int id = TrackTableContextMenu(window, globalPos, shown, removedIds);
+    for (size_t popup = 0; id != 0 && popup < tables.size(); ++popup) {
+        for (const TableMenuItem& item : TablePopupItems(static_cast<int>(popup))) {
+            if (item.id != id) continue;
+            RunTableCommand(*tables[popup], item.command);
+            return item.command;
+        }
+    }
+    return TableCommand::None;
+}
+
 void SetTableMenuExecHook(TableMenuExecHook hook) {
     ExecHook() = std::move(hook);
 }

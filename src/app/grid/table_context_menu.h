@@ -52,6 +52,13 @@ int TrackTableContextMenu(QWidget* window, const QPoint& globalPos,
 // Runs one of the shared commands on `grid`.
 void RunTableCommand(GridWidget& grid, TableCommand command);
 
+// TrackTableContextMenu over `tables` without the items of the commands in
+// `leftOut`, then the chosen command run on the table it was chosen over.
+// Returns that command (None when nothing was chosen).
+TableCommand RunTableContextMenu(QWidget* window, const QPoint& globalPos,
+                                 const std::vector<GridWidget*>& tables,
+                                 const std::vector<TableCommand>& leftOut = {});
+
 // Replaces the modal menu loop (tests): gets the menu and the position and
 // returns the chosen action or null. An empty hook restores QMenu::exec.
 using TableMenuExecHook = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;

@@ -616,15 +616,8 @@ void InputDailyPage::OnPaste(bool starts) {
 }
 
 void InputDailyPage::ShowContextMenu(GridWidget* grid, const QPoint& pos) {
-    const int id =
-        TrackTableContextMenu(this, grid->viewport()->mapToGlobal(pos), {wells_, records_});
-    if (id == 0) return;
     // Pop-up 0 belongs to the wells table, pop-up 1 to the records table.
-    for (int popup = 0; popup < 2; ++popup) {
-        for (const TableMenuItem& item : TablePopupItems(popup)) {
-            if (item.id == id) RunTableCommand(popup == 0 ? *wells_ : *records_, item.command);
-        }
-    }
+    RunTableContextMenu(this, grid->viewport()->mapToGlobal(pos), {wells_, records_});
 }
 
 // ---- the run period --------------------------------------------------------

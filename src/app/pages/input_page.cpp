@@ -44,18 +44,6 @@ constexpr int kMaxCycles = 1000000;
 // number, and what it rounds to may not read back at all.
 constexpr int kMaxRecordLength = 16777216;
 
-// The commands of the tables' pop-ups that this page handles: the wells
-// table's (pop-up 0) and the records table's (pop-up 1). Select All has no
-// handler here and is left out of both menus.
-constexpr int kWellsCopy = 32831;
-constexpr int kWellsPaste = 32832;
-constexpr int kWellsSelectAll = 32794;
-constexpr int kWellsPrint = 32839;
-constexpr int kRecordsCopy = 32777;
-constexpr int kRecordsPaste = 32778;
-constexpr int kRecordsPrint = 32779;
-constexpr int kRecordsSelectAll = 32795;
-
 QPushButton* NewButton(const QString& text, const char* id, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(id));
@@ -399,22 +387,8 @@ void InputPage::OnPaste(bool starts) {
 }
 
 void InputPage::ShowContextMenu(GridWidget* grid, const QPoint& pos) {
-    const int id = TrackTableContextMenu(this, grid->viewport()->mapToGlobal(pos),
-                                         {wells_, records_}, {kWellsSelectAll, kRecordsSelectAll});
-    switch (id) {
-        case kWellsCopy:
-        case kWellsPaste:
-        case kWellsPrint:
-            RunTableCommand(*wells_, TableCommandForId(id));
-            break;
-        case kRecordsCopy:
-        case kRecordsPaste:
-        case kRecordsPrint:
-            RunTableCommand(*records_, TableCommandForId(id));
-            break;
-        default:
-            break;
-    }
+    RunTableContextMenu(this, grid->viewport()->mapToGlobal(pos), {wells_, records_},
+                        {TableCommand::SelectAll});
 }
 
 // ---- the schedule's controls -----------------------------------------------

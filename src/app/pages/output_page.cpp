@@ -38,16 +38,6 @@ namespace {
 // count as this many.
 constexpr int kMaxRoundingPlaces = 15;
 
-// The table commands this page handles: Copy and Print of the schedule
-// table (pop-up 0) and of the depletion table (pop-up 1). The tables show
-// results, so Paste is left out of both menus, and so is Select All, which
-// has no handler here.
-constexpr int kScheduleCopy = 32831;
-constexpr int kSchedulePrint = 32839;
-constexpr int kDepletionCopy = 32777;
-constexpr int kDepletionPrint = 32779;
-const std::vector<int> kLeftOut = {32832, 32778, 32794, 32795};
-
 GridWidget* NewTable(const char* id, int columns, QWidget* parent) {
     auto* table = new GridWidget(parent);
     table->setObjectName(QString::fromLatin1(id));
@@ -270,24 +260,11 @@ GridWidget* OutputPage::PrintedTable() const {
 }
 
 void OutputPage::contextMenuEvent(QContextMenuEvent* event) {
-    const int id =
-        TrackTableContextMenu(this, event->globalPos(), {schedule_, depletion_}, kLeftOut);
-    switch (id) {
-        case kScheduleCopy:
-            schedule_->Copy();
-            break;
-        case kSchedulePrint:
-            schedule_->Print();
-            break;
-        case kDepletionCopy:
-            depletion_->Copy();
-            break;
-        case kDepletionPrint:
-            depletion_->Print();
-            break;
-        default:
-            break;
-    }
+    // Pop-up 0 over the schedule table, pop-up 1 over the depletion table.
+    // The tables show results, so Paste is left out of both menus, and so
+    // is Select All, which has no handler here.
+    RunTableContextMenu(this, event->globalPos(), {schedule_, depletion_},
+                        {TableCommand::Paste, TableCommand::SelectAll});
     event->accept();
 }
 
