@@ -23,6 +23,7 @@
 #include "grid/grid_widget.h"
 #include "grid/number_text.h"
 #include "grid/table_context_menu.h"
+#include "pages/page_controls.h"
 #include "pages/schedule_wells_table.h"
 #include "project/project.h"
 
@@ -43,13 +44,6 @@ constexpr int kMaxCycles = 1000000;
 // project file as an int: beyond 2^24 a float no longer holds every whole
 // number, and what it rounds to may not read back at all.
 constexpr int kMaxRecordLength = 16777216;
-
-QPushButton* NewButton(const QString& text, const char* id, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QLabel* NewLabel(const QString& text, const char* id, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -31,6 +31,7 @@
 #include "grid/table_context_menu.h"
 #include "output/output_items.h"
 #include "output/output_layout.h"
+#include "pages/page_controls.h"
 #include "project/atomic_file.h"
 #include "project/import/set_year_type.h"
 #include "shell/file_names.h"
@@ -60,13 +61,6 @@ QCheckBox* NewCheckBox(const QString& text, const char* id, QWidget* parent) {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QString::fromLatin1(id));
     return box;
-}
-
-QPushButton* NewButton(const QString& text, const char* id, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
 }
 
 QListWidget* NewList(const char* id, QWidget* parent) {
