@@ -17,6 +17,7 @@
 #include "project/project_file_writer.h"
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
+#include "support/table_actions.h"
 
 namespace quarnet::test {
 
@@ -72,21 +73,6 @@ class InputPageTest : public AppTest {
     }
 
     ruvola::Project& P() { return doc_->GetProject(); }
-
-    // Types `text` into a cell through its in-place editor, as a user does.
-    static void Type(GridWidget& grid, int row, int col, const QString& text) {
-        const QModelIndex index = grid.Model().ViewIndex(row, col);
-        grid.setCurrentIndex(index);
-        grid.edit(index);
-        if (auto* combo = grid.findChild<QComboBox*>(); combo && grid.IsEditing()) {
-            combo->setEditable(true);
-            combo->setEditText(text);
-        } else if (auto* line = grid.findChild<QLineEdit*>(); line && grid.IsEditing()) {
-            line->setText(text);
-        }
-        grid.EndEditing();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     // Pastes `text` at one cell, or over a range of cells.
     static void Paste(GridWidget& grid, const CellRange& range, const QString& text) {

@@ -478,20 +478,7 @@ TEST_F(OriginalInputPageTest, TableMenusOfferCopyPasteAndPrint) {
     InputPage* page = Open(ScheduleProject(1));
     ASSERT_NE(page, nullptr);
     Sheet()->ShowPage(QuorrelSheet::kInputPage);
-    int chosen = 0;
-    QStringList titles;
-    std::vector<QStringList> items;
-    SetTableMenuExecHook([&](QMenu& menu, const QPoint&) -> QAction* {
-        titles << menu.title();
-        QStringList texts;
-        QAction* found = nullptr;
-        for (QAction* action : menu.actions()) {
-            texts << action->text();
-            if (action->data().toInt() == chosen) found = action;
-        }
-        items.push_back(texts);
-        return found;
-    });
+    TableMenuScript menus;
     const auto rightClick = [](GridWidget& grid) {
         emit grid.customContextMenuRequested(grid.viewport()->rect().center());
     };
@@ -499,21 +486,20 @@ TEST_F(OriginalInputPageTest, TableMenusOfferCopyPasteAndPrint) {
     // The records table's Paste: one step for the block.
     QApplication::clipboard()->setText(QStringLiteral("7\t9"));
     page->RecordsTable()->SetSelectedRange({1, 0, 1, 0});
-    chosen = 32778;
+    menus.chosen = 32778;
     rightClick(*page->RecordsTable());
     EXPECT_EQ(Records(P().sites[0]), (RecordList{{7, 9}, {0, 5}}));
     EXPECT_EQ(Steps(), 1);
 
     // The wells table's Copy.
     page->WellsTable()->SetSelectedRange({1, 0, 1, 1});
-    chosen = 32831;
+    menus.chosen = 32831;
     rightClick(*page->WellsTable());
     EXPECT_EQ(QApplication::clipboard()->text(), "W0\twell 0");
-    SetTableMenuExecHook(nullptr);
 
-    EXPECT_EQ(titles, (QStringList{"Table2 Context", "Table1 Context"}));
-    EXPECT_EQ(items[0], (QStringList{"&Copy", "&Paste", "P&rint"}));
-    EXPECT_EQ(items[1], (QStringList{"&Copy", "&Paste", "P&rint"}));
+    EXPECT_EQ(menus.titles, (QStringList{"Table2 Context", "Table1 Context"}));
+    EXPECT_EQ(menus.items[0], (QStringList{"&Copy", "&Paste", "P&rint"}));
+    EXPECT_EQ(menus.items[1], (QStringList{"&Copy", "&Paste", "P&rint"}));
 }
 
 }  // namespace

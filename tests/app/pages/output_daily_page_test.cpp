@@ -30,6 +30,7 @@
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
 #include "support/example_projects.h"
+#include "support/table_actions.h"
 #include "support/url_catcher.h"
 
 namespace quarnet::test {
@@ -360,29 +361,21 @@ TEST_F(OutputPageTest, ContextMenuCopySelectAllAndPrint) {
     GridWidget& table = page->Table();
     doc_->Views().first()->Sheet()->ShowPage(QuorrelSheet::kOutputPage);
 
-    int chosen = 0;
-    QStringList titles;
-    SetTableMenuExecHook([&](QMenu& menu, const QPoint&) -> QAction* {
-        titles << menu.title();
-        for (QAction* action : menu.actions()) {
-            if (action->data().toInt() == chosen) return action;
-        }
-        return nullptr;
-    });
+    TableMenuScript menus;
     const auto rightClick = [&](QWidget* over) {
         const QPoint global = over->mapToGlobal(over->rect().center());
         QContextMenuEvent event(QContextMenuEvent::Mouse, page->mapFromGlobal(global), global);
         QApplication::sendEvent(page, &event);
     };
 
-    chosen = 32794;  // Select All
+    menus.chosen = 32794;  // Select All
     rightClick(&table);
     EXPECT_EQ(table.SelectedRange(),
               (CellRange{1, 0, table.RowCount() - 1, table.ColumnCount() - 1}));
 
     // Copy follows the project's "Table Copy Includes Header" setting.
     table.SetSelectedRange({3, 0, 3, 1});
-    chosen = 32831;
+    menus.chosen = 32831;
     rightClick(&table);
     EXPECT_EQ(QApplication::clipboard()->text(),
               table.CellText(3, 0) + QLatin1Char('\t') + table.CellText(3, 1));
@@ -395,7 +388,7 @@ TEST_F(OutputPageTest, ContextMenuCopySelectAllAndPrint) {
         ++printed;
         return false;
     });
-    chosen = 32839;
+    menus.chosen = 32839;
     rightClick(&table);
     Control<QPushButton>(page, "1018")->click();
     EXPECT_TRUE(Frame().RunCommand(cmd::kFilePrint));
@@ -403,11 +396,10 @@ TEST_F(OutputPageTest, ContextMenuCopySelectAllAndPrint) {
     EXPECT_EQ(printed, 3);
 
     // Outside the table no menu comes up.
-    const int menus = titles.size();
+    const qsizetype shown = menus.titles.size();
     rightClick(&page->ItemList());
-    SetTableMenuExecHook(nullptr);
-    EXPECT_EQ(titles.size(), menus);
-    EXPECT_EQ(titles.front(), QStringLiteral("Table1 Context"));
+    EXPECT_EQ(menus.titles.size(), shown);
+    EXPECT_EQ(menus.titles.front(), QStringLiteral("Table1 Context"));
 }
 
 TEST_F(OutputPageTest, SumTipOverTheTable) {

@@ -248,20 +248,7 @@ TEST_F(OriginalOutputPageTest, TableMenusOfferCopyAndPrintOnly) {
     OutputPage* page = OpenThreeWells();
     ASSERT_NE(page, nullptr);
     Sheet()->ShowPage(QuorrelSheet::kOutputPage);
-    int chosen = 0;
-    QStringList titles;
-    std::vector<QStringList> items;
-    SetTableMenuExecHook([&](QMenu& menu, const QPoint&) -> QAction* {
-        titles << menu.title();
-        QStringList texts;
-        QAction* found = nullptr;
-        for (QAction* action : menu.actions()) {
-            texts << action->text();
-            if (action->data().toInt() == chosen) found = action;
-        }
-        items.push_back(texts);
-        return found;
-    });
+    TableMenuScript menus;
     const auto rightClick = [&](QWidget* over) {
         const QPoint global = over->mapToGlobal(over->rect().center());
         QContextMenuEvent event(QContextMenuEvent::Mouse, page->mapFromGlobal(global), global);
@@ -270,7 +257,7 @@ TEST_F(OriginalOutputPageTest, TableMenusOfferCopyAndPrintOnly) {
 
     GridWidget& depletion = page->DepletionTable();
     depletion.SetSelectedRange({1, 0, 2, 0});
-    chosen = 32777;
+    menus.chosen = 32777;
     rightClick(&depletion);
     EXPECT_EQ(QApplication::clipboard()->text(), "1\r\n2");
 
@@ -279,16 +266,15 @@ TEST_F(OriginalOutputPageTest, TableMenusOfferCopyAndPrintOnly) {
         ++printed;
         return false;
     });
-    chosen = 32839;
+    menus.chosen = 32839;
     rightClick(&page->ScheduleTable());
     SetPrintDialogHook(nullptr);
     EXPECT_EQ(printed, 1);
 
     rightClick(&page->SiteList());  // outside both tables: no menu
-    SetTableMenuExecHook(nullptr);
-    EXPECT_EQ(titles, (QStringList{"Table2 Context", "Table1 Context"}));
-    EXPECT_EQ(items[0], (QStringList{"&Copy", "P&rint"}));
-    EXPECT_EQ(items[1], (QStringList{"&Copy", "P&rint"}));
+    EXPECT_EQ(menus.titles, (QStringList{"Table2 Context", "Table1 Context"}));
+    EXPECT_EQ(menus.items[0], (QStringList{"&Copy", "P&rint"}));
+    EXPECT_EQ(menus.items[1], (QStringList{"&Copy", "P&rint"}));
 }
 
 }  // namespace

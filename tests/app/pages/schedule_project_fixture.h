@@ -17,6 +17,7 @@
 #include "project/project.h"
 #include "project/project_file_writer.h"
 #include "support/app_fixture.h"
+#include "support/table_actions.h"
 
 namespace quarnet::test {
 
@@ -93,21 +94,6 @@ class SchedulePageTest : public AppTest {
         doc_ = app_->OpenDocumentFile(path);
         ASSERT_NE(doc_, nullptr);
         ProcessEvents();
-    }
-
-    // Types `text` into a cell through its in-place editor, as a user does.
-    static void Type(GridWidget& grid, int row, int col, const QString& text) {
-        const QModelIndex index = grid.Model().ViewIndex(row, col);
-        grid.setCurrentIndex(index);
-        grid.edit(index);
-        if (auto* combo = grid.findChild<QComboBox*>(); combo && grid.IsEditing()) {
-            combo->setEditable(true);
-            combo->setEditText(text);
-        } else if (auto* line = grid.findChild<QLineEdit*>(); line && grid.IsEditing()) {
-            line->setText(text);
-        }
-        grid.EndEditing();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QuorrelSheet* Sheet() const { return doc_->Views().first()->Sheet(); }
