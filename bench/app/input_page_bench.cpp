@@ -109,6 +109,24 @@ BENCHMARK(BM_ReadBasinProject)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The basin opened with its input page shown; null (and the benchmark
+// skipped with the reason) when there is no basin or no page.
+InputDailyPage* OpenBasin(benchmark::State& state, CQuorrelDoc*& doc) {
+    const QString path = BasinPath();
+    if (path.isEmpty()) {
+        state.SkipWithError("no basin project");
+        return nullptr;
+    }
+    doc = App().OpenDocumentFile(path);
+    Settle();
+    InputDailyPage* page = PageOf(App());
+    if (!doc || !page) {
+        state.SkipWithError("the input page is not shown");
+        return nullptr;
+    }
+    return page;
+}
+
 void BM_OpenBasinUntilInputPageShown(benchmark::State& state) {
     const QString path = BasinPath();
     if (path.isEmpty()) {
@@ -137,19 +155,9 @@ BENCHMARK(BM_OpenBasinUntilInputPageShown)
     ->UseRealTime();
 
 void BM_SelectAnotherSiteUntilItsDailyRecordsShow(benchmark::State& state) {
-    const QString path = BasinPath();
-    if (path.isEmpty()) {
-        state.SkipWithError("no basin project");
-        return;
-    }
-    CQuorrelApp& app = App();
-    CQuorrelDoc* doc = app.OpenDocumentFile(path);
-    Settle();
-    InputDailyPage* page = PageOf(app);
-    if (!doc || !page) {
-        state.SkipWithError("the input page is not shown");
-        return;
-    }
+    CQuorrelDoc* doc = nullptr;
+    InputDailyPage* page = OpenBasin(state, doc);
+    if (!page) return;
     const int sites = static_cast<int>(doc->GetProject().sites.size());
     int next = 1;
     for (auto _ : state) {
@@ -170,19 +178,9 @@ BENCHMARK(BM_SelectAnotherSiteUntilItsDailyRecordsShow)
 // Select All and a paste over a well's 50 years of daily Q: 18,262 cells,
 // each with its volume brought up to date, as one step of the undo stack.
 void BM_PasteOverEveryDailyRecordOfASite(benchmark::State& state) {
-    const QString path = BasinPath();
-    if (path.isEmpty()) {
-        state.SkipWithError("no basin project");
-        return;
-    }
-    CQuorrelApp& app = App();
-    CQuorrelDoc* doc = app.OpenDocumentFile(path);
-    Settle();
-    InputDailyPage* page = PageOf(app);
-    if (!doc || !page) {
-        state.SkipWithError("the input page is not shown");
-        return;
-    }
+    CQuorrelDoc* doc = nullptr;
+    InputDailyPage* page = OpenBasin(state, doc);
+    if (!page) return;
     page->SelectSite(0);
     page->SetRecordKind(1);
     quarnet::GridWidget& records = *page->RecordsTable();
