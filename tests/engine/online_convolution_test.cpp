@@ -6,25 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace ruvola {
 namespace {
-
-// Fixed-seed numbers in [low, high).
-class Dice {
-  public:
-    explicit Dice(std::uint32_t seed) : state_(seed) {}
-    double Between(double low, double high) {
-        state_ = state_ * 1664525u + 1013904223u;
-        return low + (high - low) * (state_ >> 8) / 16777216.0;
-    }
-
-  private:
-    std::uint32_t state_;
-};
 
 // The sum term by term, and whether every term of it is exactly 0.
 struct Direct {
@@ -112,14 +100,13 @@ TEST(OnlineConvolution, EqualsTheDirectSumWithItsExactZeros) {
 
         OnlineConvolution online(kernel, c.n, c.lookahead);
         OnlineConvolution direct(kernel, c.n, c.lookahead, /*directSums=*/true);
-        Dice dice(7);
+        std::mt19937 dice(7);
         std::size_t zeros = 0;
         for (std::size_t t = 0; t < c.n; ++t) {
             // Outputs asked right after the values, at the far end of the
             // lookahead and in between.
             const std::size_t last = std::min(c.n, t + c.lookahead) - 1;
-            const std::size_t between =
-                t + static_cast<std::size_t>(dice.Between(0, static_cast<double>(last - t + 1)));
+            const std::size_t between = std::uniform_int_distribution<std::size_t>(t, last)(dice);
             for (const std::size_t r : {t, between, last}) {
                 const Direct expected = DirectPast(values, t, kernel, r);
                 const double got = online.Past(r);
