@@ -22,6 +22,7 @@
 #include "engine/site_report.h"
 #include "project/change_period.h"
 #include "project/item_values.h"
+#include "project/site_checks.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {
@@ -144,6 +145,7 @@ std::string PrepareModelRun(Project& project) {
                   [&](const Site& site) { return !project.customOutputs.IsShownInOutput(site); });
 
     for (Site& site : project.sites) {
+        if (std::string problem = CheckSiteParameters(site); !problem.empty()) return problem;
         if (FailsAlluvialCheck(site)) return AlluvialMessage(site);
         // A Modified project's period holds every schedule it can have; an
         // Original schedule is sized by its cycles and lengths, and one too

@@ -57,6 +57,9 @@ struct RunModelOptions {
 // success, otherwise the message:
 //   "Unable to open output save file NAME.dso (reason)\n" when the file cannot be
 //     created (nothing else happens);
+//   "Error in SITE: transmissivity (T) must be greater than 0, not 0." (and the
+//     like) for a site holding a parameter its condition reads that the physics
+//     cannot take (see CheckSiteParameters; no site is computed);
 //   "Error in SITE: distance from river to boundary is less than the distance
 //     from the well to the river." for an alluvial-aquifer site whose distance
 //     to the stream exceeds the stream's distance to the boundary (no site

@@ -1,5 +1,6 @@
 #include "output/exchange_blocks.h"
 
+#include "common/boundary_conditions.h"
 #include "output/number_cell.h"
 #include "output/output_items.h"
 
@@ -26,19 +27,10 @@ std::string UrfText(const std::vector<double>& values) {
 }
 
 std::string BoundaryText(const Site& site) {
-    switch (site.boundaryCondition) {
-        case BoundaryCondition::InfiniteAquifer:
-            return "infinite aquifer";
-        case BoundaryCondition::AlluvialAquifer:
-            return "alluvial aquifer";
-        case BoundaryCondition::NoFlow:
-            return "no flow";
-        case BoundaryCondition::EffectiveSdf:
-            return "effective sdf";
-        case BoundaryCondition::Urf:
-            return "URF " + UrfText(site.monthlyUrf) + ' ' + UrfText(site.dailyUrf);
-    }
-    return {};
+    if (site.boundaryCondition == BoundaryCondition::Urf)
+        return "URF " + UrfText(site.monthlyUrf) + ' ' + UrfText(site.dailyUrf);
+    const BoundaryConditionInfo* info = FindBoundaryCondition(site.boundaryCondition);
+    return info != nullptr ? std::string(info->exchangeWord) : std::string();
 }
 
 }  // namespace

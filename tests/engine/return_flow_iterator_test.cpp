@@ -452,7 +452,6 @@ Project EveryBoundaryCondition(const std::string& name) {
         segment.segmentStart = condition == BoundaryCondition::NoFlow ? -99999 : -300;
         segment.segmentEnd = 900;
     }
-    well("Blocked", BoundaryCondition::InfiniteAquifer, 700).transmissivity = 0;
     AddUnitResponseWell(project, false);
     AddUnitResponseWell(project, true);
     project.sites.back().name = "Monthly URF well";

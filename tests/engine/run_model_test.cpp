@@ -114,6 +114,24 @@ TEST(RunModel, AlluvialSiteCloserToTheBoundaryThanToTheStreamStopsTheRun) {
     }
 }
 
+TEST(RunModel, SiteWithAParameterThePhysicsCannotTakeStopsTheRun) {
+    // Unchecked, a transmissivity of 0 would report the whole pumping as
+    // depletion from the first day.
+    ScratchFolder folder;
+    WriteText(folder.Path("p.dso"), "old output\n");
+    Project project = ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2000);
+    AddRecordSite(project, "Ok", PumpingType::Irrigation, 40, Rate);
+    Site& bad = AddRecordSite(project, "Dry Well", PumpingType::Irrigation, 0, Rate);
+    test::MakeInfinite(bad);
+    bad.transmissivity = 0;
+    std::string progress;
+    EXPECT_EQ(RunQuiet(project, &progress),
+              "Error in Dry Well: transmissivity (T) must be greater than 0, not 0.");
+    EXPECT_EQ(progress, "");
+    EXPECT_TRUE(project.sites[0].depletion.empty());  // no site computed
+    EXPECT_EQ(FileText(folder.Path("p.dso")), "old output\n");
+}
+
 TEST(RunModel, OutputFileThatCannotBeCreatedIsTheOnlyThingReported) {
     Project project = ModifiedProject("/nonexistent-folder/p", TimeUnits::Months, 2000, 2000);
     AddRecordSite(project, "A", PumpingType::Irrigation, 40, Rate);
@@ -315,7 +333,6 @@ Project EveryKindProject(const std::string& name) {
         {"No flow segment", BoundaryCondition::NoFlow, true, false},
         {"Alluvial segment", BoundaryCondition::AlluvialAquifer, true, false},
         {"Hidden", BoundaryCondition::InfiniteAquifer, false, false},
-        {"Blocked", BoundaryCondition::InfiniteAquifer, false, false},
         {"Recharge pond", BoundaryCondition::NoFlow, false, true},
         {"Recharge ditch", BoundaryCondition::AlluvialAquifer, false, true},
     };
@@ -347,7 +364,6 @@ Project EveryKindProject(const std::string& name) {
             for (int j = 0; j < 200; ++j)
                 site.dailyUrf.push_back(0.9 / 200 * (j < 20 ? j / 20.0 : 1.0));
         }
-        if (std::string(kind.name) == "Blocked") site.transmissivity = 0;
         if (std::string(kind.name) == "Hidden") site.showInOutput = {false};
         ++k;
     }
@@ -402,7 +418,7 @@ TEST(RunModel, ParallelRunWritesWhatTheSequentialRunWrites) {
         SCOPED_TRACE(testing::Message() << run.threads << " threads");
         EXPECT_TRUE(run.dso == runs[0].dso);  // not printed: megabytes
         EXPECT_EQ(WithoutSeconds(run.progress), WithoutSeconds(runs[0].progress));
-        EXPECT_EQ(run.rows, run.keepResults ? 11u * 1096 : 0u);
+        EXPECT_EQ(run.rows, run.keepResults ? 10u * 1096 : 0u);
     }
 }
 
@@ -511,7 +527,7 @@ TEST(RunModel, FastRunMatchesTheDirectSuperpositionForEveryKindOfSite) {
     EXPECT_NE(dso[0], dso[1]);  // both paths ran: they round differently
     const auto direct = DepletionColumns(dso[0]);
     const auto fast = DepletionColumns(dso[1]);
-    ASSERT_EQ(direct.size(), 11u);
+    ASSERT_EQ(direct.size(), 10u);
     ASSERT_EQ(fast.size(), direct.size());
     for (std::size_t b = 0; b < direct.size(); ++b) {
         SCOPED_TRACE(names[b]);

@@ -494,10 +494,9 @@ bool InputDailyPage::OnWellsEndEdit(int row, int col) {
         selectedSite_ = site;
         kind_ = 0;
     } else if (col == WellsColumns::kBoundary) {
-        const int index = std::max<int>(BoundaryConditionNames().indexOf(text), 0);
-        shown = BoundaryConditionNames()[index];
-        changes.push_back(ChangeSiteField(p, site, &Site::boundaryCondition,
-                                          static_cast<ruvola::BoundaryCondition>(index)));
+        const ruvola::BoundaryCondition condition = BoundaryConditionFromName(text);
+        shown = BoundaryConditionName(condition);
+        changes.push_back(ChangeSiteField(p, site, &Site::boundaryCondition, condition));
     } else if (double Site::*field = columns.NumberField(col)) {
         const std::optional<double> value = ReadCellNumber(text);
         if (!value) return false;  // no number a project file can hold: as it was

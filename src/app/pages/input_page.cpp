@@ -25,6 +25,7 @@
 #include "grid/table_context_menu.h"
 #include "pages/page_controls.h"
 #include "pages/schedule_wells_table.h"
+#include "pages/wells_table.h"
 #include "project/project.h"
 
 namespace quarnet {
@@ -292,10 +293,9 @@ bool InputPage::OnWellsEndEdit(int row, int col) {
         shown = QString::fromStdString(s.description);
     } else if (col == wells::kBoundary) {
         // A text not in the list falls back to the list's first entry.
-        const int index = std::max<int>(wells::BoundaryNames().indexOf(text), 0);
-        shown = wells::BoundaryNames()[index];
-        changes.push_back(ChangeSiteField(p, site, &Site::boundaryCondition,
-                                          static_cast<ruvola::BoundaryCondition>(index)));
+        const ruvola::BoundaryCondition condition = BoundaryConditionFromName(text);
+        shown = BoundaryConditionName(condition);
+        changes.push_back(ChangeSiteField(p, site, &Site::boundaryCondition, condition));
         wells_->SetDropDown(row, col, wells::BoundaryOptions(s.boundaryCondition));
     } else if (double Site::*field = wells::NumberField(col)) {
         const std::optional<double> value = ReadCellNumber(text);

@@ -1,9 +1,9 @@
 #include "pages/schedule_wells_table.h"
 
-#include <array>
-
+#include "common/boundary_conditions.h"
 #include "grid/grid_widget.h"
 #include "grid/number_text.h"
+#include "pages/wells_table.h"
 #include "project/project.h"
 
 namespace quarnet::schedule_wells {
@@ -12,8 +12,6 @@ using ruvola::BoundaryCondition;
 using ruvola::Site;
 
 namespace {
-
-const QString kUrfText = QStringLiteral("URF");
 
 QString Number(double value) {
     return QString::fromStdString(GeneralNumberText(value));
@@ -38,20 +36,24 @@ const QStringList& Headings() {
 }
 
 const QStringList& BoundaryNames() {
-    static const QStringList names = {QStringLiteral("Infinite Aquifer"),
-                                      QStringLiteral("Alluvial Aquifer"), QStringLiteral("No Flow"),
-                                      QStringLiteral("Effective SDF")};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const ruvola::BoundaryConditionInfo& info : ruvola::BoundaryConditions()) {
+            if (info.condition == BoundaryCondition::Urf) continue;  // offered to URF sites only
+            list << BoundaryConditionName(info.condition);
+        }
+        return list;
+    }();
     return names;
 }
 
 QString BoundaryText(BoundaryCondition condition) {
-    if (condition == BoundaryCondition::Urf) return kUrfText;
-    return BoundaryNames().value(static_cast<int>(condition));
+    return BoundaryConditionName(condition);
 }
 
 QStringList BoundaryOptions(BoundaryCondition condition) {
     if (condition != BoundaryCondition::Urf) return BoundaryNames();
-    return BoundaryNames() + QStringList{kUrfText};
+    return BoundaryNames() + QStringList{BoundaryConditionName(BoundaryCondition::Urf)};
 }
 
 double Site::*NumberField(int col) {
@@ -78,26 +80,12 @@ double Site::*NumberField(int col) {
 }
 
 void ColourRow(GridWidget& grid, int row, const Site& site) {
-    // W, B, T, S, X, SDF: which ones the condition uses.
-    std::array<bool, 6> used{};
-    switch (site.boundaryCondition) {
-        case BoundaryCondition::InfiniteAquifer:
-            used = {false, false, true, true, true, false};
-            break;
-        case BoundaryCondition::AlluvialAquifer:
-            used = {true, false, true, true, true, false};
-            break;
-        case BoundaryCondition::NoFlow:
-            used = {false, true, true, true, true, false};
-            break;
-        case BoundaryCondition::EffectiveSdf:
-            used = {false, false, false, false, false, true};
-            break;
-        case BoundaryCondition::Urf:
-            break;  // the unit response functions take the place of all six
+    // The columns W to SDF follow the order of the parameters.
+    for (int k = 0; k < ruvola::kSiteParameterCount; ++k) {
+        const bool used =
+            ruvola::UsesParameter(site.boundaryCondition, static_cast<ruvola::SiteParameter>(k));
+        grid.SetCellColour(row, kW + k, used ? kUsedCell : kUnusedCell);
     }
-    for (int k = 0; k < 6; ++k)
-        grid.SetCellColour(row, kW + k, used[static_cast<size_t>(k)] ? kUsedCell : kUnusedCell);
 }
 
 void Fill(GridWidget& grid, const ruvola::Project& project) {

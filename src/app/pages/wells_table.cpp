@@ -1,7 +1,6 @@
 #include "pages/wells_table.h"
 
-#include <array>
-
+#include "common/boundary_conditions.h"
 #include "grid/grid_widget.h"
 #include "grid/number_text.h"
 #include "project/project.h"
@@ -39,10 +38,26 @@ const QStringList& SiteTypeNames() {
 }
 
 const QStringList& BoundaryConditionNames() {
-    static const QStringList names = {QStringLiteral("Infinite Aquifer"),
-                                      QStringLiteral("Alluvial Aquifer"), QStringLiteral("No Flow"),
-                                      QStringLiteral("Effective SDF"), QStringLiteral("URF")};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const ruvola::BoundaryConditionInfo& info : ruvola::BoundaryConditions())
+            list << BoundaryConditionName(info.condition);
+        return list;
+    }();
     return names;
+}
+
+QString BoundaryConditionName(BoundaryCondition condition) {
+    const ruvola::BoundaryConditionInfo* info = ruvola::FindBoundaryCondition(condition);
+    if (info == nullptr) return {};
+    return QString::fromUtf8(info->name.data(), static_cast<qsizetype>(info->name.size()));
+}
+
+BoundaryCondition BoundaryConditionFromName(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    const ruvola::BoundaryConditionInfo* info =
+        ruvola::FindBoundaryConditionByName(std::string_view(utf8.constData(), utf8.size()));
+    return info != nullptr ? info->condition : BoundaryCondition::InfiniteAquifer;
 }
 
 QStringList WellsHeadings(const ruvola::CustomOutputList& outputs) {
@@ -68,32 +83,12 @@ QString NumberCellText(double value) {
     return QString::fromStdString(GeneralNumberText(value));
 }
 
-namespace {
-
-// Which of W, B, T, S, X and SDF a boundary condition uses.
-std::array<bool, 6> UsedParameters(BoundaryCondition condition) {
-    switch (condition) {
-        case BoundaryCondition::InfiniteAquifer:
-            return {false, false, true, true, true, false};
-        case BoundaryCondition::AlluvialAquifer:
-            return {true, false, true, true, true, false};
-        case BoundaryCondition::NoFlow:
-            return {false, true, true, true, true, false};
-        case BoundaryCondition::EffectiveSdf:
-            return {false, false, false, false, false, true};
-        case BoundaryCondition::Urf:
-            break;
-    }
-    return {false, false, false, false, false, false};
-}
-
-}  // namespace
-
 void ColourWellsRow(GridWidget& grid, const WellsColumns& columns, int row, const Site& site) {
-    const std::array<bool, 6> used = UsedParameters(site.boundaryCondition);
-    for (int k = 0; k < 6; ++k) {
-        grid.SetCellColour(row, WellsColumns::kW + k,
-                           used[static_cast<size_t>(k)] ? kCellWhite : kCellGrey);
+    // The columns W to SDF follow the order of the parameters.
+    for (int k = 0; k < ruvola::kSiteParameterCount; ++k) {
+        const bool used =
+            ruvola::UsesParameter(site.boundaryCondition, static_cast<ruvola::SiteParameter>(k));
+        grid.SetCellColour(row, WellsColumns::kW + k, used ? kCellWhite : kCellGrey);
     }
     const QColor segment = site.useStreamSegment ? kCellWhite : kCellGrey;
     grid.SetCellColour(row, columns.SegmentStart(), segment);
@@ -133,7 +128,7 @@ void FillWellsTable(GridWidget& grid, const ruvola::Project& project) {
         grid.SetCellText(row, WellsColumns::kType,
                          SiteTypeNames().value(static_cast<int>(site.pumpingType)));
         grid.SetCellText(row, WellsColumns::kBoundary,
-                         BoundaryConditionNames().value(static_cast<int>(site.boundaryCondition)));
+                         BoundaryConditionName(site.boundaryCondition));
         for (int c = WellsColumns::kW; c <= WellsColumns::kSdf; ++c)
             grid.SetCellText(row, c, NumberCellText(site.*columns.NumberField(c)));
         for (int k = 0; k < columns.OutputCount(); ++k) {

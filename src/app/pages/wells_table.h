@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/enums.h"
+
 namespace ruvola {
 struct Project;
 struct Site;
@@ -60,6 +62,11 @@ class WellsColumns {
 // positions of their codes.
 const QStringList& SiteTypeNames();
 const QStringList& BoundaryConditionNames();
+// A condition's name in the list; empty for a code outside it.
+QString BoundaryConditionName(ruvola::BoundaryCondition condition);
+// The condition a name of the list stands for; a text not in the list falls
+// back to the list's first entry.
+ruvola::BoundaryCondition BoundaryConditionFromName(const QString& name);
 
 // The headings of the columns for these output columns.
 QStringList WellsHeadings(const ruvola::CustomOutputList& outputs);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/boundary_conditions.h"
 #include "common/user_interface.h"
 #include "project/change_period.h"
 #include "project/forecast_label.h"
@@ -290,15 +291,11 @@ void TextImporter::ReadParameters(Site& site, const std::string& line, bool adde
 
 void TextImporter::ReadBoundary(Site& site, const std::string& field) {
     const std::string word = Lower(Trim(field));
-    if (word == "infinite aquifer") {
-        site.boundaryCondition = BoundaryCondition::InfiniteAquifer;
-    } else if (word == "alluvial aquifer") {
-        site.boundaryCondition = BoundaryCondition::AlluvialAquifer;
-    } else if (word == "no flow") {
-        site.boundaryCondition = BoundaryCondition::NoFlow;
-    } else if (word == "effective sdf") {
-        site.boundaryCondition = BoundaryCondition::EffectiveSdf;
-    } else if (word.compare(0, 3, "urf") == 0) {
+    if (word.compare(0, 3, "urf") != 0) {
+        // A word no condition has leaves the site's condition as it was.
+        if (const BoundaryConditionInfo* info = FindBoundaryConditionByExchangeWord(word))
+            site.boundaryCondition = info->condition;
+    } else {
         site.boundaryCondition = BoundaryCondition::Urf;
         // "URF", the monthly count and values, the daily count and values.
         std::istringstream u(word.substr(3));
