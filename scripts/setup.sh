@@ -29,6 +29,11 @@ PACKAGES=(
   unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools mdbtools libshp-dev libsqlite3-dev
   # The Debian package: scripts/package.sh
   file dpkg-dev fakeroot
+  # The Python module ruvola: pybind11 and numpy to build it; pandas,
+  # matplotlib (the README's plot) and pytest for its tests; scipy for its
+  # benchmark
+  pybind11-dev python3-dev python3-numpy python3-pandas python3-matplotlib python3-pytest
+  python3-scipy
 )
 
 missing=()

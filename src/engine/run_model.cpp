@@ -23,6 +23,7 @@
 #include "project/change_period.h"
 #include "project/item_values.h"
 #include "project/site_checks.h"
+#include "project/summarize_run.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {
@@ -387,9 +388,14 @@ long long ElapsedSeconds(std::time_t started, std::time_t ended) {
 // are no longer started: the run stops there, as a sequential run would.
 class ParallelSites {
   public:
-    ParallelSites(const ModelSiteSettings& settings, std::vector<Site>& sites)
+    // `reports` false computes the sites without their report blocks;
+    // `stop`, when given, keeps sites from being started once it is set.
+    ParallelSites(const ModelSiteSettings& settings, std::vector<Site>& sites, bool reports,
+                  const std::atomic<bool>* stop)
         : settings_(settings),
           sites_(sites),
+          reports_(reports),
+          stop_(stop),
           order_(ComputeOrder(sites)),
           results_(sites.size()),
           done_(sites.size(), 0) {}
@@ -423,7 +429,7 @@ class ParallelSites {
             if (next >= order_.size()) return;
             const std::size_t k = order_[next];
             ComputedSite& result = results_[k];
-            if (k > firstFailure_.load()) {
+            if (k > firstFailure_.load() || (stop_ != nullptr && stop_->load())) {
                 result.skipped = true;
             } else {
                 DeferringUi::siteMessages = &result.messages;
@@ -431,9 +437,11 @@ class ParallelSites {
                     const std::time_t started = std::time(nullptr);
                     ComputeModelSite(settings_, sites_[k]);
                     result.seconds = ElapsedSeconds(started, std::time(nullptr));
-                    result.block = pool_.Take(SiteReportRoom(sites_[k]));
-                    const char* end = WriteSiteReportText(sites_[k], result.block.data.get());
-                    result.block.size = static_cast<std::size_t>(end - result.block.data.get());
+                    if (reports_) {
+                        result.block = pool_.Take(SiteReportRoom(sites_[k]));
+                        const char* end = WriteSiteReportText(sites_[k], result.block.data.get());
+                        result.block.size = static_cast<std::size_t>(end - result.block.data.get());
+                    }
                 } catch (...) {
                     result.error = std::current_exception();
                     std::size_t failure = firstFailure_.load();
@@ -452,6 +460,8 @@ class ParallelSites {
 
     const ModelSiteSettings& settings_;
     std::vector<Site>& sites_;
+    bool reports_;
+    const std::atomic<bool>* stop_;
     std::vector<std::size_t> order_;
     BlockPool pool_;
     std::vector<ComputedSite> results_;
@@ -463,12 +473,14 @@ class ParallelSites {
     std::vector<std::thread> workers_;
 };
 
-}  // namespace
+bool StopAsked(const RunModelOptions& options) {
+    return options.stop != nullptr && options.stop->load();
+}
 
-std::string RunModel(Project& project, const RunModelOptions& options) {
-    ModelOutputWriter writer(project.name);
-    if (!writer.IsOpen()) return writer.OpenMessage();
-
+// Prepares the project and computes its sites, appending each site's block
+// to `writer` in site order when one is given. Empty text when every site
+// was computed, else the message that stopped the run.
+std::string RunSites(Project& project, const RunModelOptions& options, ModelOutputWriter* writer) {
     const std::string failure = PrepareModelRun(project);
     if (!failure.empty()) return failure;
 
@@ -479,10 +491,13 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
         return options.progressName ? options.progressName(sites[k], static_cast<int>(k))
                                     : sites[k].name;
     };
+    // Only a run that writes the file may give its results back early.
+    const bool release = writer != nullptr && !options.keepResults;
 
     const unsigned threads = ThreadCount(options.threads, sites.size());
     if (threads <= 1) {
         for (std::size_t k = 0; k < sites.size(); ++k) {
+            if (StopAsked(options)) return kRunStoppedMessage;
             progress << ProcessingText(nameOf(k)) << std::flush;
             const std::time_t started = std::time(nullptr);
             try {
@@ -492,10 +507,10 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
                 return SiteMessage(sites[k], e);
             }
             progress << DoneText(ElapsedSeconds(started, std::time(nullptr))) << std::flush;
-            writer.Append(sites[k]);
-            if (!options.keepResults) ReleaseResults(sites[k]);
+            if (writer != nullptr) writer->Append(sites[k]);
+            if (release) ReleaseResults(sites[k]);
         }
-        return writer.Commit();
+        return {};
     }
 
     // The same lines and blocks in the same order as above: each site's
@@ -507,11 +522,17 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
     UserInterface& ui = Ui();
     DeferringUi deferring(ui);
     const ScopedUserInterface scope(deferring);
-    ParallelSites parallel(settings, sites);
+    ParallelSites parallel(settings, sites, writer != nullptr, options.stop);
     parallel.Start(threads);
     for (std::size_t k = 0; k < sites.size(); ++k) {
+        if (StopAsked(options)) return kRunStoppedMessage;
         progress << ProcessingText(names[k]) << std::flush;
         ComputedSite site = parallel.Take(k);
+        // A site the workers left because the stop came first.
+        if (site.skipped) {
+            progress << '\n' << std::flush;
+            return kRunStoppedMessage;
+        }
         for (const std::string& message : site.messages)
             ui.ShowMessage(message);
         if (site.error) {
@@ -523,11 +544,32 @@ std::string RunModel(Project& project, const RunModelOptions& options) {
             }
         }
         progress << DoneText(site.seconds) << std::flush;
-        writer.AppendBlock(std::string_view(site.block.data.get(), site.block.size));
-        parallel.Recycle(std::move(site.block));
-        if (!options.keepResults) ReleaseResults(sites[k]);
+        if (writer != nullptr) {
+            writer->AppendBlock(std::string_view(site.block.data.get(), site.block.size));
+            parallel.Recycle(std::move(site.block));
+        }
+        if (release) ReleaseResults(sites[k]);
     }
+    return {};
+}
+
+}  // namespace
+
+std::string RunModel(Project& project, const RunModelOptions& options) {
+    ModelOutputWriter writer(project.name);
+    if (!writer.IsOpen()) return writer.OpenMessage();
+    const std::string message = RunSites(project, options, &writer);
+    if (!message.empty()) return message;
     return writer.Commit();
+}
+
+std::string ComputeModel(Project& project, const RunModelOptions& options) {
+    const std::string message = RunSites(project, options, nullptr);
+    if (!message.empty()) return message;
+    if (project.displayMode == DisplayMode::Modified && !project.sites.empty()) {
+        SummarizeRun(project);
+    }
+    return {};
 }
 
 }  // namespace ruvola

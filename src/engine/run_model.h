@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -47,7 +48,14 @@ struct RunModelOptions {
     // that only wants the file (the runner): a daily run over decades holds
     // megabytes of them per site, and the memory then serves later sites.
     bool keepResults = true;
+    // When given, polled before each site is computed: once it holds true
+    // no further site is started and the run returns kRunStoppedMessage (a
+    // site already under way is finished first). Not owned.
+    const std::atomic<bool>* stop = nullptr;
 };
+
+// What a run stopped through RunModelOptions::stop returns.
+inline constexpr const char* kRunStoppedMessage = "The model run was stopped.";
 
 // Runs the model and writes the model output file. Sites are computed on
 // worker threads (see RunModelOptions::threads), the slowest first; each
@@ -72,6 +80,14 @@ struct RunModelOptions {
 // The file is replaced only once all of it is written: on any failure an
 // older model output file stays as it was.
 std::string RunModel(Project& project, const RunModelOptions& options = {});
+
+// The same run without the model output file, for a caller that takes the
+// results from memory: every site is computed as RunModel computes it and
+// keeps its results (keepResults is not read), and a Modified project's run
+// totals are then built from them (SummarizeRun), as reading the model
+// output file back builds them. Returns the empty text or RunModel's
+// messages about the sites; nothing is written.
+std::string ComputeModel(Project& project, const RunModelOptions& options = {});
 
 // ---- The parts of RunModel, for callers that schedule the sites themselves.
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output/number_cell.h"
+
 // Where an output writer puts its cells: the page's table or a text file.
 // The writer only ever asks for a cell, a line end, a clean start and a
 // finish; the target keeps the current line and cell position and decides
@@ -39,6 +41,13 @@ class CellTarget {
         ++column_;
     }
 
+    // Writes a number cell: as its text (NumberCellText) unless the target
+    // takes the value itself.
+    void WriteNumber(double value, std::uint32_t colour) {
+        PutNumber(row_, column_, value, colour);
+        ++column_;
+    }
+
     // Ends the current line: the next cell starts the next line.
     void NewLine() {
         EndLine(row_);
@@ -61,6 +70,10 @@ class CellTarget {
 
   protected:
     virtual void PutCell(int row, int column, std::string_view text, std::uint32_t colour) = 0;
+    // A target that keeps numbers at full precision takes them here.
+    virtual void PutNumber(int row, int column, double value, std::uint32_t colour) {
+        PutCell(row, column, NumberCellText(value), colour);
+    }
     virtual void EndLine(int row) = 0;
 
   private:

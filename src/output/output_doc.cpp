@@ -76,7 +76,7 @@ void OutputDoc::WriteCell(std::string_view text) {
 }
 
 void OutputDoc::WriteNumber(double value) {
-    WriteCell(NumberCellText(value));
+    if (target_) target_->WriteNumber(value, colour_);
 }
 
 void OutputDoc::NewLine() {
