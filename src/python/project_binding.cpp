@@ -1,6 +1,7 @@
 #include "project_binding.h"
 
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 
 #include <algorithm>
 #include <cctype>
@@ -139,7 +140,8 @@ void BindProject(py::module_& m) {
         "Last year of the run window.");
     project.def(
         "write",
-        [](Project& p, const std::string& path) {
+        [](Project& p, const std::filesystem::path& file) {
+            const std::string path = file.string();
             CallCore([&]() -> std::string {
                 if (!EndsWithDsi(path)) return "the project file must end in .dsi: " + path;
                 return WriteProject(p, path);
@@ -154,7 +156,8 @@ void BindProject(py::module_& m) {
     });
 
     m.def(
-        "read_project", [](const std::string& path) { return ReadProjectFile(path, false); },
+        "read_project",
+        [](const std::filesystem::path& path) { return ReadProjectFile(path.string(), false); },
         py::arg("path"),
         "Reads a project file (\".dsi\", every format version) and its unit response file. "
         "Raises ruvola.Error with the reader's message when it cannot be read.");

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <set>
 #include <span>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "engine/site_report.h"
 #include "engine/superposition_fast.h"
 #include "project/item_values.h"
+#include "project/summarize_run.h"
 #include "timeseries/calendar.h"
 #include "timeseries/unit_constants.h"
 
@@ -506,6 +509,41 @@ std::vector<std::vector<std::vector<double>>> DepletionColumns(const std::string
         }
     }
     return blocks;
+}
+
+TEST(ComputeModel, KeepsTheRunsResultsAndTotalsWritesNothingAndStopsWhenAsked) {
+    ScratchFolder folder;
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        Project filed = EveryKindProject(folder.Path("filed"));
+        Project memory = EveryKindProject(folder.Path("memory"));
+        std::ostringstream lines;
+        RunModelOptions options;
+        options.progress = &lines;
+        options.threads = threads;
+        ASSERT_EQ(RunModel(filed, options), "");
+        ASSERT_EQ(ComputeModel(memory, options), "");
+        EXPECT_FALSE(std::filesystem::exists(memory.name + ".dso"));
+        ASSERT_EQ(memory.sites.size(), filed.sites.size());
+        for (std::size_t k = 0; k < filed.sites.size(); ++k) {
+            EXPECT_EQ(ItemValues(memory.sites[k].output, OutputDataTD::kDepletionVolume),
+                      ItemValues(filed.sites[k].output, OutputDataTD::kDepletionVolume));
+        }
+        // The totals are those the file read back gives.
+        SummarizeRun(filed);
+        EXPECT_EQ(ItemValues(memory.summary, SummaryOutputDataTD::kNetImpact),
+                  ItemValues(filed.summary, SummaryOutputDataTD::kNetImpact));
+
+        // Asked to stop before it starts, it computes no site.
+        Project stopped = EveryKindProject(folder.Path("stopped"));
+        const std::atomic<bool> stop{true};
+        options.stop = &stop;
+        EXPECT_EQ(ComputeModel(stopped, options), kRunStoppedMessage);
+        EXPECT_EQ(RunModel(stopped, options), kRunStoppedMessage);
+        EXPECT_FALSE(std::filesystem::exists(stopped.name + ".dso"));
+        for (const Site& site : stopped.sites)
+            EXPECT_TRUE(site.depletion.empty());
+    }
 }
 
 TEST(RunModel, FastRunMatchesTheDirectSuperpositionForEveryKindOfSite) {

@@ -1,0 +1,133 @@
+"""ruvola.kernels and ruvola.depletion against the closed forms, written here
+with math.erfc: the rate fraction erfc(u) and the volume fraction
+(1 + 2u^2) erfc(u) - 2u exp(-u^2) / sqrt(pi), u = d / sqrt(4 T t / S)."""
+
+import math
+
+import numpy as np
+import pytest
+
+import ruvola
+from ruvola import kernels
+
+T, S, D, W, B = 1500.0, 0.2, 600.0, 1400.0, 900.0  # ft2/d, -, ft, ft, ft
+SDF = 45.0  # days
+TIMES = np.array([0.25, 1, 7, 30.5, 365, 3650, 36500])
+
+
+def rate_fraction(u):
+    return math.erfc(u)
+
+
+def volume_fraction(u):
+    return (1 + 2 * u * u) * math.erfc(u) - 2 * u * math.exp(-u * u) / math.sqrt(math.pi)
+
+
+def single_well(t, fraction, d=D):
+    return fraction(d / math.sqrt(4 * T * t / S))
+
+
+def alluvial(t, fraction):
+    """The images of the well at 2jW + d and (2j + 2)W - d, alternating in
+    sign, until their terms vanish."""
+    root = math.sqrt(4 * T * t / S)
+    total, j = 0.0, 0
+    while True:
+        pair = fraction((2 * j * W + D) / root) + fraction(((2 * j + 2) * W - D) / root)
+        total += (-1) ** j * pair
+        if pair < 1e-300:
+            return total
+        j += 1
+
+
+def sdf_curve(t, fraction):
+    return fraction(math.sqrt(SDF / (4 * t)))
+
+
+# (kernel call, closed form) per boundary condition. Over the whole stream a
+# perpendicular boundary changes nothing: no_flow is the single well.
+CASES = {
+    "infinite aquifer": (lambda t, **k: kernels.infinite_aquifer(t, T, S, D, **k), single_well),
+    "no flow": (lambda t, **k: kernels.no_flow(t, T, S, D, B, **k), single_well),
+    "alluvial aquifer": (lambda t, **k: kernels.alluvial_aquifer(t, T, S, D, W, **k), alluvial),
+    "effective sdf": (lambda t, **k: kernels.effective_sdf(t, SDF, **k), sdf_curve),
+}
+
+
+@pytest.mark.parametrize("condition", CASES)
+def test_kernels_equal_the_closed_forms(condition):
+    kernel, closed = CASES[condition]
+    for volume, fraction in ((False, rate_fraction), (True, volume_fraction)):
+        expected = np.array([closed(t, fraction) for t in TIMES])
+        # The continued fraction is accurate in the tail (the volume, a
+        # difference of two near terms, to fewer digits); the power series
+        # gives 0 beyond u = 3.9, where erfc is 3.5e-8.
+        np.testing.assert_allclose(kernel(TIMES, volume=volume), expected,
+                                   rtol=1e-10 if volume else 1e-12, atol=1e-300 if not volume
+                                   else 1e-15, err_msg=f"volume={volume}")
+        np.testing.assert_allclose(kernel(TIMES, volume=volume, new_error_function=False),
+                                   expected, rtol=0, atol=4e-8, err_msg=f"volume={volume}")
+    # Nothing reaches the stream at t = 0; a lone time gives a float.
+    assert kernel(0.0) == 0.0 and isinstance(kernel(10.0), float)
+
+
+def test_kernel_arguments_broadcast_like_numpy():
+    t = np.array([[1.0], [10.0], [100.0]])
+    d = np.array([100.0, 400.0])
+    table = kernels.infinite_aquifer(t, T, S, d)
+    assert table.shape == (3, 2)
+    assert table[2, 0] == pytest.approx(single_well(100.0, rate_fraction, d=100.0), rel=1e-12)
+
+
+def direct_sum(rates, step_days, fraction, response):
+    """Depletion rate (or volume per step) of a well switched on and off at
+    every change of its rate, summed term by term."""
+    n = len(rates)
+    switches = np.diff(np.concatenate(([0.0], rates)))
+    cumulative = np.zeros(n)
+    for i in range(n):
+        for k in range(i + 1):
+            t = (i - k + 1) * step_days
+            if fraction is rate_fraction:
+                cumulative[i] += switches[k] * response(t, fraction)
+            else:
+                cumulative[i] += switches[k] * t * response(t, fraction)
+    if fraction is rate_fraction:
+        return cumulative
+    return np.diff(np.concatenate(([0.0], cumulative)))
+
+
+@pytest.mark.parametrize("condition,step_days", [
+    ("infinite aquifer", 1.0), ("alluvial aquifer", 1.0), ("effective sdf", 30.41667),
+    ("no flow", 30.41667)])
+def test_depletion_is_the_superposition_of_the_kernel(condition, step_days):
+    rng = np.random.default_rng(7)
+    rates = rng.uniform(0, 900, 150) * (rng.uniform(size=150) < 0.6)  # gallons per minute
+    rates[:5] = 0  # idle at first
+    parameters = {
+        "infinite aquifer": dict(T=T, S=S, d=D),
+        "no flow": dict(T=T, S=S, d=D, B=B),
+        "alluvial aquifer": dict(T=T, S=S, d=D, W=W),
+        "effective sdf": dict(sdf=SDF),
+    }[condition]
+    closed = CASES[condition][1]
+    for volume, fraction in ((False, rate_fraction), (True, volume_fraction)):
+        ours = ruvola.depletion(rates, condition=condition, step_days=step_days, volume=volume,
+                                **parameters)
+        expected = direct_sum(rates, step_days, fraction, closed)
+        scale = np.abs(expected).max()
+        np.testing.assert_allclose(ours, expected, rtol=0, atol=1e-10 * scale,
+                                   err_msg=f"volume={volume}")
+        assert np.all(ours[:5] == 0)  # exactly 0 before the first pumping
+
+
+def test_depletion_of_steady_pumping_is_the_rate_fraction():
+    days = np.arange(1, 3651, dtype=float)
+    steady = ruvola.depletion(np.full(days.size, 250.0), T, S, D, condition="Alluvial Aquifer",
+                              W=W)
+    np.testing.assert_allclose(steady, 250.0 * kernels.alluvial_aquifer(days, T, S, D, W),
+                               rtol=1e-9, atol=1e-12)
+    # Recharge is negative pumping; nothing pumped, nothing depleted.
+    np.testing.assert_allclose(ruvola.depletion(np.full(30, -250.0), T, S, D),
+                               -ruvola.depletion(np.full(30, 250.0), T, S, D))
+    assert ruvola.depletion(np.zeros(0), T, S, D).size == 0
