@@ -70,8 +70,22 @@ for file in usr/bin/quarnet usr/bin/run_telmora usr/bin/quarnet_export \
 done
 [ "$missing" -eq 0 ] || exit 1
 
+# The Python module, when the build has it: in the folder Debian's python3
+# reads, and importable from there.
+module=0
+if compgen -G "$build/python/ruvola*.so" > /dev/null; then
+  module=1
+  found="$(cd "$scratch/root" && compgen -G "usr/lib/python3/dist-packages/ruvola*.so" || true)"
+  if [ -z "$found" ]; then
+    echo "not in the package: /usr/lib/python3/dist-packages/ruvola*.so" >&2
+    exit 1
+  fi
+fi
+
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins; do
+needs=(libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins)
+[ "$module" -eq 0 ] || needs+=(python3 python3-numpy)
+for needed in "${needs[@]}"; do
   case ", $depends," in
     *", $needed "* | *", $needed,"*) ;;
     *)
@@ -93,4 +107,15 @@ done
   echo "the packaged runner and export do not run on an example" >&2
   exit 1
 }
+if [ "$module" -eq 1 ]; then
+  (cd "$scratch" && PYTHONPATH="$scratch/root/usr/lib/python3/dist-packages" /usr/bin/python3 -c "
+import ruvola
+assert ruvola.__file__.startswith('$scratch/root/'), ruvola.__file__
+results = ruvola.run(ruvola.read_project('daily_wells.dsi'))
+assert results.depletion('Net Impact on Stream').size == results.dates.size
+" > /dev/null) || {
+    echo "the packaged Python module does not import or run on an example" >&2
+    exit 1
+  }
+fi
 echo "Package checked: $(cd "$scratch/root" && find . -type f | wc -l) files, depends on: $depends"

@@ -294,6 +294,11 @@ py::array_t<double> Depletion(const py::object& ratesGiven, std::optional<double
         try {
             ComputeResponsesFast(aquifer, timing, Kernel(newErrorFunction), rateResponse,
                                  volumeResponse);
+            // For the rate alone, a volume response of 1 throughout stands in
+            // for the real one: the superposition sums a constant response
+            // step by step, without the transforms the volume would cost.
+            // The rate does not depend on it.
+            if (!volume) std::fill(volumeResponse.begin(), volumeResponse.end(), 1.0);
             SuperpositionInputs in;
             in.rates = q;
             in.endSteps = endSteps;
