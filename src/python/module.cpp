@@ -17,6 +17,7 @@ PYBIND11_MODULE(ruvola, m) {
         "Quarnet's stream depletion engine from Python: project files, model runs in memory "
         "with their results as numpy arrays, the stream response kernels and one well's "
         "depletion by the engine's fast superposition.";
+    m.attr("__version__") = RUVOLA_VERSION;
     ruvola::python::RegisterErrors(m);
     ruvola::python::BindProject(m);
     ruvola::python::BindResults(m);

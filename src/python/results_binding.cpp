@@ -46,7 +46,8 @@ struct Results {
         std::optional<OutputSeries>& series = sections[static_cast<std::size_t>(section)];
         if (!series) {
             CallCore([&] {
-                series = ReadOutputSeries(*project, section, daily);
+                // Another thread may have read it while this one waited.
+                if (!series) series = ReadOutputSeries(*project, section, daily);
                 return std::string();
             });
         }

@@ -1,11 +1,11 @@
 """Ctrl+C stops a model run: SIGINT to a Python process in the middle of
 ruvola.run raises KeyboardInterrupt there, and the module works on."""
 
-import os
 import re
 import signal
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -17,12 +17,11 @@ from conftest import EXAMPLES
 SLOW_COPIES = 40
 
 CHILD = r"""
-import sys, time
+import sys
 import ruvola
 project = ruvola.read_project(sys.argv[1])
-print("running", flush=True)
-started = time.monotonic()
 try:
+    print("running", flush=True)
     ruvola.run(project, threads=int(sys.argv[2]))
     print("finished", flush=True)
 except KeyboardInterrupt:
@@ -55,6 +54,7 @@ def test_ctrl_c_stops_a_run(tmp_path, example, threads):
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         assert child.stdout.readline().strip() == "running"
+        time.sleep(0.5)  # well inside the run
         child.send_signal(signal.SIGINT)
         # A run that ignored the signal would go on for half a minute and
         # more; one that stops ends within a site or two.
