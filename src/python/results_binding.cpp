@@ -12,8 +12,10 @@
 #include <optional>
 #include <ostream>
 #include <streambuf>
+#include <system_error>
 #include <variant>
 
+#include "common/user_interface.h"
 #include "engine/run_model.h"
 #include "engine/superposition_fast.h"
 #include "output/output_items.h"
@@ -129,6 +131,14 @@ Results ReadResults(const std::filesystem::path& path) {
         // Tables from a file cut short would pass for the run's.
         const std::string output = file.substr(0, file.size() - 1) + "o";
         if (project->outputIncomplete) return IncompleteOutputMessage(output);
+        std::error_code inputError, outputError;
+        const auto input = std::filesystem::last_write_time(file, inputError);
+        const auto results = std::filesystem::last_write_time(output, outputError);
+        if (!inputError && !outputError && input > results) {
+            Ui().ShowMessage(file +
+                             " changed after its model output was written; the results may not "
+                             "match the project (run the model again).");
+        }
         return ResultsProblem(*project, file, true);
     });
     return MakeResults(project);

@@ -1,6 +1,9 @@
 """Results of ruvola.run and ruvola.read_results against quarnet_export of the
 same project: the same items, dates and values, section by section."""
 
+import os
+import time
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -64,6 +67,14 @@ def test_run_in_memory_equals_the_export_of_run_telmora(example, name):
     np.testing.assert_array_equal(again.dates, results.dates)
     for kind in ("depletion", "diversion"):
         np.testing.assert_array_equal(again.to_pandas(kind), results.to_pandas(kind))
+
+
+def test_results_older_than_the_project_come_with_a_warning(example):
+    project_file = example("daily_wells")
+    run_telmora(project_file)
+    os.utime(project_file, (time.time() + 60, time.time() + 60))
+    with pytest.warns(ruvola.Warning, match="changed after its model output was written"):
+        ruvola.read_results(project_file)
 
 
 def test_results_shape_and_pandas(example):
