@@ -17,6 +17,10 @@ inline constexpr std::uint32_t kWhiteCell = 0xFFFFFF;
 // Years outside the historical period: RGB(200, 255, 0).
 inline constexpr std::uint32_t kForecastCell = 0xC8FF00;
 
+// What a number cell holds: a volume of the table (a value, a total or a
+// cumulative total, acre-feet) or a label (a year, a month or day number).
+enum class NumberRole { Label, Volume };
+
 class CellTarget {
   public:
     virtual ~CellTarget() = default;
@@ -42,9 +46,10 @@ class CellTarget {
     }
 
     // Writes a number cell: as its text (NumberCellText) unless the target
-    // takes the value itself.
-    void WriteNumber(double value, std::uint32_t colour) {
-        PutNumber(row_, column_, value, colour);
+    // takes the value itself (a workbook keeps numbers as numbers; `role`
+    // tells a volume from a label).
+    void WriteNumber(double value, NumberRole role, std::uint32_t colour) {
+        PutNumber(row_, column_, value, role, colour);
         ++column_;
     }
 
@@ -71,7 +76,8 @@ class CellTarget {
   protected:
     virtual void PutCell(int row, int column, std::string_view text, std::uint32_t colour) = 0;
     // A target that keeps numbers at full precision takes them here.
-    virtual void PutNumber(int row, int column, double value, std::uint32_t colour) {
+    virtual void PutNumber(int row, int column, double value, NumberRole /*role*/,
+                           std::uint32_t colour) {
         PutCell(row, column, NumberCellText(value), colour);
     }
     virtual void EndLine(int row) = 0;

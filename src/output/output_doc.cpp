@@ -76,7 +76,11 @@ void OutputDoc::WriteCell(std::string_view text) {
 }
 
 void OutputDoc::WriteNumber(double value) {
-    if (target_) target_->WriteNumber(value, colour_);
+    if (target_) target_->WriteNumber(value, NumberRole::Label, colour_);
+}
+
+void OutputDoc::WriteVolume(double value) {
+    if (target_) target_->WriteNumber(value, NumberRole::Volume, colour_);
 }
 
 void OutputDoc::NewLine() {
@@ -171,22 +175,6 @@ void OutputDoc::Write(const std::vector<int>& positions) {
     Finish();
 }
 
-double OutputDoc::ReadValue(int index, int section, ItemCategory category, int year, int month,
-                            int day) {
-    const int decimals = options_.decimalPlaces;
-    switch (category) {
-        case ItemCategory::Site:
-            if (index < 0 || index >= siteCount_) return kMissingValue;
-            return SiteValue(project_->sites[static_cast<size_t>(listedSites_[index])],
-                             YearTypeOf(), section, decimals, year, month, day);
-        case ItemCategory::ColumnTotal:
-            return OutputColumnValue(*project_, index, section, decimals, year, month, day);
-        case ItemCategory::Summary:
-            return SummaryValue(*project_, index, section, decimals, year, month, day);
-    }
-    return kMissingValue;
-}
-
 void OutputDoc::WriteValue(int index, int summaryOffset, int year, int section,
                            ItemCategory category, int month, int day, double& sum,
                            double& yearTotal, double& cumulative) {
@@ -194,13 +182,8 @@ void OutputDoc::WriteValue(int index, int summaryOffset, int year, int section,
     // A day past the month's end has no value; asking the series would only
     // raise the error that says so, at a cost a large table feels.
     if (day < 0 || DayExists(month, day, year, YearTypeOf())) {
-        try {
-            v = ReadValue(index, section, category, year, month, day);
-        } catch (const GenericError&) {
-            // A date the series cannot supply (a year outside the run, a
-            // series without results) is missing.
-            v = kMissingValue;
-        }
+        v = ReadItemValue(*project_, listedSites_, {category, index}, section,
+                          options_.decimalPlaces, year, month, day);
     }
     if (v == kMissingValue) {
         if (options_.markMissing) WriteCell("---");
@@ -209,7 +192,7 @@ void OutputDoc::WriteValue(int index, int summaryOffset, int year, int section,
     sum += v;
     yearTotal += v;
     cumulative += v;
-    WriteNumber(options_.depletionsPositive ? std::fabs(v) : v);
+    WriteVolume(options_.depletionsPositive ? std::fabs(v) : v);
     if (summaryOffset < 0) {
         try {
             project_->summary.AddValueDate(YearTypeOf(), section, v, year, month, day);
@@ -347,19 +330,19 @@ void OutputDoc::DayRunningTotal(double) {}
 void OutputDoc::DayCumulative(double) {}
 
 void OutputDoc::MonthTotal(double total) {
-    if (ShowTotals() && Daily()) WriteNumber(total);
+    if (ShowTotals() && Daily()) WriteVolume(total);
 }
 
 void OutputDoc::MonthCumulative(double cumulative) {
-    if (ShowTotals() && Daily()) WriteNumber(cumulative);
+    if (ShowTotals() && Daily()) WriteVolume(cumulative);
 }
 
 void OutputDoc::YearTotal(double total) {
-    if (ShowTotals() && !Daily()) WriteNumber(total);
+    if (ShowTotals() && !Daily()) WriteVolume(total);
 }
 
 void OutputDoc::YearCumulative(double cumulative) {
-    if (ShowTotals() && !Daily()) WriteNumber(cumulative);
+    if (ShowTotals() && !Daily()) WriteVolume(cumulative);
 }
 
 }  // namespace ruvola

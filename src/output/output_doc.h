@@ -116,8 +116,10 @@ class OutputDoc {
     // ---- Cells.
 
     void WriteCell(std::string_view text);
-    // A number in general notation with six significant digits.
+    // A label number (a year, a month or day number) and a volume (a value
+    // or a total), each in general notation with six significant digits.
     void WriteNumber(double value);
+    void WriteVolume(double value);
     void NewLine();
     void WriteLine(std::string_view text);
     // Empties the table of an earlier pass (a text target has none).
@@ -153,8 +155,6 @@ class OutputDoc {
     void RefuseCompact() { compactRefused_ = true; }
 
   private:
-    double ReadValue(int index, int section, ItemCategory category, int year, int month, int day);
-
     Project* project_ = nullptr;
     CellTarget* target_ = nullptr;
     std::unique_ptr<CellTarget> ownedTarget_;

@@ -44,13 +44,13 @@ void OutputDocDatabaseSingleCol::EndDay() {
 void OutputDocDatabaseSingleCol::DayRunningTotal(double) {}
 
 void OutputDocDatabaseSingleCol::DayCumulative(double cumulative) {
-    if (ShowTotals() && Daily()) WriteNumber(cumulative);
+    if (ShowTotals() && Daily()) WriteVolume(cumulative);
 }
 
 void OutputDocDatabaseSingleCol::MonthTotal(double) {}
 
 void OutputDocDatabaseSingleCol::MonthCumulative(double cumulative) {
-    if (ShowTotals() && !Daily()) WriteNumber(cumulative);
+    if (ShowTotals() && !Daily()) WriteVolume(cumulative);
 }
 
 void OutputDocDatabaseSingleCol::YearTotal(double) {}

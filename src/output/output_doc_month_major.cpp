@@ -48,11 +48,11 @@ void OutputDocMonthMajor::EndDay() {
 }
 
 void OutputDocMonthMajor::DayRunningTotal(double monthSum) {
-    if (ShowTotals() && Daily()) WriteNumber(monthSum);
+    if (ShowTotals() && Daily()) WriteVolume(monthSum);
 }
 
 void OutputDocMonthMajor::DayCumulative(double cumulative) {
-    if (ShowTotals() && Daily()) WriteNumber(cumulative);
+    if (ShowTotals() && Daily()) WriteVolume(cumulative);
 }
 
 }  // namespace ruvola

@@ -45,13 +45,13 @@ void OutputDocSingleCol::EndDay() {
 void OutputDocSingleCol::DayRunningTotal(double) {}
 
 void OutputDocSingleCol::DayCumulative(double cumulative) {
-    if (ShowTotals() && Daily()) WriteNumber(cumulative);
+    if (ShowTotals() && Daily()) WriteVolume(cumulative);
 }
 
 void OutputDocSingleCol::MonthTotal(double) {}
 
 void OutputDocSingleCol::MonthCumulative(double cumulative) {
-    if (ShowTotals() && !Daily()) WriteNumber(cumulative);
+    if (ShowTotals() && !Daily()) WriteVolume(cumulative);
 }
 
 void OutputDocSingleCol::YearTotal(double) {}

@@ -43,7 +43,7 @@ void OutputDocSingleRow::WriteYearLabel(int) {}
 void OutputDocSingleRow::WriteMonthLabel(int, int) {}
 
 void OutputDocSingleRow::EndItem(double total) {
-    if (ShowTotals()) WriteNumber(total);
+    if (ShowTotals()) WriteVolume(total);
     NewLine();
 }
 

@@ -33,7 +33,7 @@ class ValueTarget : public CellTarget {
         // The only text a value cell holds is the missing value's mark.
         if (column == kValueCell && series != nullptr) series->push_back(kMissingValue);
     }
-    void PutNumber(int, int column, double value, std::uint32_t) override {
+    void PutNumber(int, int column, double value, NumberRole, std::uint32_t) override {
         if (column == kValueCell && series != nullptr) series->push_back(value);
     }
     void EndLine(int) override {}

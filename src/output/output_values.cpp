@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "timeseries/errors.h"
 #include "timeseries/number_format.h"
 #include "timeseries/unit_constants.h"
 
@@ -82,6 +83,26 @@ double SummaryValue(const Project& project, int index, int section, int decimals
     if (item < 0) return kMissingValue;
     return Shown(Read(project.summary, project.viewYearMode, item, year, month, day), 1.0,
                  decimals);
+}
+
+double ReadItemValue(const Project& project, const std::vector<int>& listedSites, OutputItem item,
+                     int section, int decimals, int year, int month, int day) {
+    try {
+        switch (item.category) {
+            case ItemCategory::Site:
+                if (item.index < 0 || item.index >= static_cast<int>(listedSites.size()))
+                    return kMissingValue;
+                return SiteValue(project.sites[static_cast<size_t>(listedSites[item.index])],
+                                 project.viewYearMode, section, decimals, year, month, day);
+            case ItemCategory::ColumnTotal:
+                return OutputColumnValue(project, item.index, section, decimals, year, month, day);
+            case ItemCategory::Summary:
+                return SummaryValue(project, item.index, section, decimals, year, month, day);
+        }
+    } catch (const GenericError&) {
+        // A date the series cannot supply is missing.
+    }
+    return kMissingValue;
 }
 
 void PrepareSelectionTotals(Project& project, bool daily) {

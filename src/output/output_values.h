@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "output/output_items.h"
 #include "project/project.h"
 
 // The values the output tables and charts show, read from a project's run
@@ -38,6 +41,14 @@ double OutputColumnValue(const Project& project, int column, int section, int de
 // Summary 3 has no section-0 value (missing).
 double SummaryValue(const Project& project, int index, int section, int decimals, int year,
                     int month, int day);
+
+// The value of one item of the output page's list, the way the tables show
+// it: a site (`item.index` among the listed sites, `listedSites` from
+// ListedSites), a column total or a summary. A date the series cannot supply
+// (a day past the month's end, a year outside the run) is missing here
+// rather than an error.
+double ReadItemValue(const Project& project, const std::vector<int>& listedSites, OutputItem item,
+                     int section, int decimals, int year, int month, int day);
 
 // Gives the project's totals the time types a table at this scale adds into
 // and reads from, and the run window's years: in a monthly project shown

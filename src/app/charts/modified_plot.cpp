@@ -7,8 +7,7 @@
 
 #include "charts/graph_dlg.h"
 #include "output/output_items.h"
-#include "output/output_values.h"
-#include "timeseries/errors.h"
+#include "output/selection_series.h"
 #include "timeseries/unit_constants.h"
 
 namespace quarnet {
@@ -19,33 +18,7 @@ using ruvola::Project;
 
 namespace {
 
-constexpr int kMonths = 12;
-
-// One month or day of the chart, in time order.
-struct ChartDate {
-    int year;   // year label
-    int month;  // month index in year-type order
-    int day;    // day index, -1 for the whole month
-};
-
-std::vector<ChartDate> Dates(const std::vector<int>& yearLabels, bool daily,
-                             ruvola::YearType yearType) {
-    std::vector<ChartDate> dates;
-    for (int year : yearLabels) {
-        for (int m = 0; m < kMonths; ++m) {
-            if (!daily) {
-                dates.push_back({year, m, -1});
-                continue;
-            }
-            const int days = ruvola::DaysInMonth(m, year, yearType);
-            for (int d = 0; d < days; ++d)
-                dates.push_back({year, m, d});
-        }
-    }
-    return dates;
-}
-
-QString LabelOf(const ChartDate& date, ruvola::YearType yearType) {
+QString LabelOf(const ruvola::OutputDate& date, ruvola::YearType yearType) {
     const QString month = QString::fromLatin1(ruvola::MonthAbbreviation(date.month, yearType));
     if (date.day < 0) return month + QLatin1Char(' ') + QString::number(date.year);
     return month + QLatin1Char(' ') + QString::number(date.day + 1) + QLatin1Char(' ') +
@@ -53,7 +26,7 @@ QString LabelOf(const ChartDate& date, ruvola::YearType yearType) {
 }
 
 ChartContent NewChart(const QString& title, const QString& name, int sets,
-                      const std::vector<ChartDate>& dates, const QStringList& labels) {
+                      const std::vector<ruvola::OutputDate>& dates, const QStringList& labels) {
     ChartContent chart;
     chart.Init(sets, static_cast<int>(dates.size()), 0);
     chart.labels = labels;
@@ -67,16 +40,6 @@ ChartContent NewChart(const QString& title, const QString& name, int sets,
     return chart;
 }
 
-// Reads one value; a value the series cannot supply is missing.
-template <class Read>
-double ReadOrMissing(Read read) {
-    try {
-        return read();
-    } catch (const ruvola::GenericError&) {
-        return ruvola::kMissingValue;
-    }
-}
-
 }  // namespace
 
 ModifiedPlot BuildModifiedPlot(Project& project, const ModifiedPlotRequest& request) {
@@ -84,16 +47,11 @@ ModifiedPlot BuildModifiedPlot(Project& project, const ModifiedPlotRequest& requ
     if (request.items.empty() || request.years.empty()) return plot;
 
     const ruvola::YearType yearType = project.viewYearMode;
-    const std::vector<int> allYears = ruvola::OutputYearLabels(project);
-    std::vector<int> yearLabels;
-    for (int index : request.years) {
-        if (index >= 0 && index < static_cast<int>(allYears.size()))
-            yearLabels.push_back(allYears[static_cast<size_t>(index)]);
-    }
-    const std::vector<ChartDate> dates = Dates(yearLabels, request.daily, yearType);
+    const std::vector<ruvola::OutputDate> dates = ruvola::SelectionDates(
+        ruvola::SelectedYearLabels(project, request.years), request.daily, yearType);
     QStringList labels;
     labels.reserve(static_cast<qsizetype>(dates.size()));
-    for (const ChartDate& date : dates)
+    for (const ruvola::OutputDate& date : dates)
         labels << LabelOf(date, yearType);
 
     const std::vector<int> listed = ruvola::ListedSites(project);
@@ -117,21 +75,16 @@ ModifiedPlot BuildModifiedPlot(Project& project, const ModifiedPlotRequest& requ
                                   static_cast<int>(request.items.size()), dates, labels);
     }
 
-    ruvola::PrepareSelectionTotals(project, request.daily);
-    project.summary.FillYears(ruvola::SummaryOutputDataTD::kSelectionPumped, 0.0);
-    project.summary.FillYears(ruvola::SummaryOutputDataTD::kSelectionDepletion, 0.0);
-
-    const int decimals = request.decimalPlaces;
+    ruvola::SelectionReader reader(project, request.daily, request.decimalPlaces);
     ChartContent* charts[2] = {plot.diversion ? &*plot.diversion : nullptr,
                                plot.depletion ? &*plot.depletion : nullptr};
+    std::vector<double> values;
     for (size_t u = 0; u < request.items.size(); ++u) {
         const int position = request.items[u];
         const OutputItem item = ruvola::LocateItem(position, siteCount, columnCount);
         for (int section = 0; section < 2; ++section) {
             ChartContent* chart = charts[section];
             if (!chart || static_cast<int>(u) >= chart->SetCount()) continue;
-            std::vector<double>& points = chart->data[u];
-
             if (item.category == ItemCategory::Summary) {
                 const std::string label = ruvola::SummaryLabel(section, item.index);
                 if (!label.empty())
@@ -140,44 +93,13 @@ ModifiedPlot BuildModifiedPlot(Project& project, const ModifiedPlotRequest& requ
                 chart->legendTexts[static_cast<qsizetype>(u)] =
                     QString::fromStdString(names[static_cast<size_t>(position)]);
             }
-
+            // A value that is missing stays 0.
+            reader.Read(position, section, dates, values);
+            std::vector<double>& points = chart->data[u];
             for (size_t t = 0; t < dates.size(); ++t) {
-                const ChartDate& date = dates[t];
-                double v = ruvola::kMissingValue;
-                switch (item.category) {
-                    case ItemCategory::Site:
-                        if (item.index >= 0 && item.index < siteCount) {
-                            const ruvola::Site& site =
-                                project.sites[static_cast<size_t>(listed[item.index])];
-                            v = ReadOrMissing([&] {
-                                return ruvola::SiteValue(site, yearType, section, decimals,
-                                                         date.year, date.month, date.day);
-                            });
-                        }
-                        break;
-                    case ItemCategory::ColumnTotal:
-                        v = ReadOrMissing([&] {
-                            return ruvola::OutputColumnValue(project, item.index, section, decimals,
-                                                             date.year, date.month, date.day);
-                        });
-                        break;
-                    case ItemCategory::Summary:
-                        v = ReadOrMissing([&] {
-                            return ruvola::SummaryValue(project, item.index, section, decimals,
-                                                        date.year, date.month, date.day);
-                        });
-                        break;
-                }
-                if (v == ruvola::kMissingValue) continue;
-                points[t] = request.depletionsPositive ? std::fabs(v) : v;
-                if (item.category != ItemCategory::Summary) {
-                    try {
-                        project.summary.AddValueDate(yearType, section, v, date.year, date.month,
-                                                     date.day);
-                    } catch (const ruvola::GenericError&) {
-                        // A date outside the totals' years adds to no total.
-                    }
-                }
+                const double v = values[t];
+                if (v != ruvola::kMissingValue)
+                    points[t] = request.depletionsPositive ? std::fabs(v) : v;
             }
         }
     }
