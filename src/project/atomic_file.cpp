@@ -253,6 +253,27 @@ void AtomicFile::Discard() {
     tempSlot_ = -1;
 }
 
+const std::string& AtomicFile::TemporaryPath() {
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+    byName_ = true;
+    return temp_;
+}
+
+// A library that wrote the file by name may have made a new file under the
+// name instead of writing through the one this object holds open: then
+// that one is the file to sync.
+bool AtomicFile::SyncWrittenByName() {
+    struct stat held {
+    }, named{};
+    if (::fstat(fd_, &held) != 0 || ::stat(temp_.c_str(), &named) != 0) return false;
+    if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) return ::fsync(fd_) == 0;
+    const int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 bool AtomicFile::Prepare() {
     if (prepared_ || committed_) return true;
     if (fd_ < 0) {
@@ -265,8 +286,8 @@ bool AtomicFile::Prepare() {
         failure = buffer_->ErrorNumber();
     } else if (!*stream_) {
         failure = EIO;
-    } else if (::fsync(fd_) != 0) {
-        failure = errno;
+    } else if (byName_ ? !SyncWrittenByName() : ::fsync(fd_) != 0) {
+        failure = errno != 0 ? errno : EIO;
     }
     if (failure == 0) {
         const int fd = fd_;
@@ -295,6 +316,16 @@ bool AtomicFile::Commit() {
     tempSlot_ = -1;
     committed_ = true;
     return true;
+}
+
+std::string WriteFileWhole(const std::string& path,
+                           const std::function<std::string(AtomicFile& file)>& write) {
+    AtomicFile file(path);
+    if (!file.IsOpen()) return file.Error();
+    std::string problem = write(file);
+    if (!problem.empty()) return problem;
+    if (!file.Commit()) return file.Error();
+    return {};
 }
 
 }  // namespace ruvola

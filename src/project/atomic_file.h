@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,6 +41,14 @@ class AtomicFile {
     // stream, and Commit() then fails.
     std::ostream& Stream() { return *stream_; }
 
+    // For a library that writes files only by name (NetCDF, the workbook
+    // writer): the temporary file's path, to write in place of Stream(). It
+    // may replace the file's contents whole. Asking for it gives up the lock
+    // on the file, since such a library may lock the file itself (NetCDF's
+    // HDF5 layer does, and refuses a file locked elsewhere); the removal on
+    // a stop signal and of the files of a writer that has gone stay.
+    const std::string& TemporaryPath();
+
     // Flushes, syncs and closes the temporary file, so that only the rename
     // is left: files that must change together (a project file and its unit
     // response file) are all prepared before any of them is renamed. True on
@@ -60,6 +69,8 @@ class AtomicFile {
 
   private:
     class FdBuffer;
+    bool SyncWrittenByName();
+
     void Discard();
 
     std::string target_;
@@ -68,9 +79,18 @@ class AtomicFile {
     int tempSlot_ = -1;  // its place among the files removed on a stop signal
     bool prepared_ = false;
     bool committed_ = false;
+    bool byName_ = false;  // written through TemporaryPath()
     std::string error_;
     std::unique_ptr<FdBuffer> buffer_;
     std::unique_ptr<std::ostream> stream_;
 };
+
+// Writes `path` whole through an AtomicFile: `write` fills the file (its
+// Stream() or its TemporaryPath()) and returns an error text, empty when it
+// succeeded; the file is then committed. Returns the empty text on success,
+// otherwise the reason (`write`'s text, or the system's reason why the file
+// could not be made or replaced), and the target is as it was.
+std::string WriteFileWhole(const std::string& path,
+                           const std::function<std::string(AtomicFile& file)>& write);
 
 }  // namespace ruvola

@@ -19,6 +19,7 @@
 #include "common/temporary_files.h"
 #include "project/project_file_writer.h"
 #include "project/urf_file.h"
+#include "support/file_size_limit.h"
 #include "temp_folder.h"
 
 namespace ruvola {
@@ -35,26 +36,7 @@ size_t FileCount(const TempFolder& folder) {
     return n;
 }
 
-// Lowers the file size limit for the guard's life: a write past it fails as
-// on a full disk, even for root.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = saved_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST(AtomicFile, ReplacesTheTargetOnlyOnCommit) {
     TempFolder folder;

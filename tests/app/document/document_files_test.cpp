@@ -19,6 +19,7 @@
 #include "shell/main_frame.h"
 #include "shell/project_template.h"
 #include "support/app_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace quarnet::test {
 namespace {
@@ -44,28 +45,7 @@ Project SampleProject(const std::vector<std::string>& names) {
     return p;
 }
 
-// Limits the size of the files this process may write, for as long as it
-// lives. Writing past it fails with "File too large" instead of a signal.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = saved_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using ruvola::test::FileSizeLimit;
 
 QByteArray Contents(const QString& path) {
     QFile file(path);
