@@ -34,6 +34,10 @@ PACKAGES=(
   # benchmark
   pybind11-dev python3-dev python3-numpy python3-pandas python3-matplotlib python3-pytest
   python3-scipy
+  # Exports as NetCDF and as Excel workbooks, and the readers their tests
+  # open them with (Debian's /usr/bin/python3)
+  libnetcdf-dev libxlsxwriter-dev
+  python3-xarray python3-netcdf4 python3-openpyxl
 )
 
 missing=()

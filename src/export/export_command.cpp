@@ -10,10 +10,9 @@
 
 #include "common/option_words.h"
 #include "common/user_interface.h"
+#include "formats/write_export.h"
 #include "output/output_items.h"
 #include "output/output_layout.h"
-#include "output/text_stream_target.h"
-#include "project/atomic_file.h"
 #include "project/model_output_reader.h"
 #include "project/project.h"
 #include "project/project_file_reader.h"
@@ -33,7 +32,15 @@ const char* const kUsage =
     "\n"
     "Where to:\n"
     "  -o, --output FILE       write to FILE (replaced whole) instead of standard output\n"
-    "      --lf                end lines with LF only\n"
+    "      --format NAME       text (tab-separated, the default), netcdf (NetCDF,\n"
+    "                          CF-1.8: every value at full precision, both sections;\n"
+    "                          --items, --years, --daily/--monthly and\n"
+    "                          --depletions-positive apply) or xlsx (an Excel\n"
+    "                          workbook: the table with every option, a sheet of\n"
+    "                          the project's sites and a chart); netcdf and xlsx\n"
+    "                          need -o. Without --format, an -o FILE ending in .nc\n"
+    "                          or .xlsx chooses that format\n"
+    "      --lf                end lines with LF only (text)\n"
     "\n"
     "What:\n"
     "      --list              print the numbered item list and the years, then stop\n"
@@ -75,6 +82,8 @@ const char* const kUsage =
     "  quarnet_export --list irrigation_monthly.dsi\n"
     "  quarnet_export --item \"Net Impact on Stream\" --years 2010-2015 irrigation_monthly.dsi\n"
     "  quarnet_export --layout single-column --totals -o table.txt irrigation_monthly.dsi\n"
+    "  quarnet_export --format netcdf -o results.nc irrigation_monthly.dsi\n"
+    "  quarnet_export --format xlsx --totals -o table.xlsx irrigation_monthly.dsi\n"
     "\n"
     "Exit codes: 0 done, 1 failed (a line \"Error: ...\" on standard error),\n"
     "2 a bad command line.\n";
@@ -91,6 +100,8 @@ struct Request {
     OutputLayout layout = OutputLayout::Standard;
     std::optional<bool> daily;  // unset: the project's own scale
     OutputOptions options;
+    const ExportFormat* format = nullptr;  // unset: by -o's extension, else text
+    std::vector<std::string> tableWords;   // the options only the layouts take
 };
 
 // A failure worth an "Error:" line; `usage` adds the usage text.
@@ -156,6 +167,27 @@ std::optional<std::vector<int>> ParseRanges(std::string_view text) {
     return values;
 }
 
+// The format the request writes, and the options it cannot take refused.
+std::optional<Failure> CheckFormat(Request& request) {
+    if (!request.format) {
+        const ExportFormat* byName = ExportFormatOfPath(request.outputFile);
+        request.format = byName ? byName : &TextExportFormat();
+    }
+    const ExportFormat& format = *request.format;
+    if (&format == &TextExportFormat()) return std::nullopt;
+    const std::string name(format.Name());
+    if (request.outputFile.empty()) {
+        return Failure{"--format " + name + " writes a file: name it with -o FILE", true};
+    }
+    if (request.lfOnly) return Failure{"--lf applies to the text format only", true};
+    if (!format.HasLayouts() && !request.tableWords.empty()) {
+        return Failure{request.tableWords.front() + " does not apply to --format " + name +
+                           " (it stores every value at full precision, both sections)",
+                       true};
+    }
+    return std::nullopt;
+}
+
 // Reads the words into a request, or a usage failure.
 std::optional<Failure> Parse(const std::vector<std::string>& words, Request& request, bool& help) {
     OptionWords reader(words);
@@ -182,6 +214,13 @@ std::optional<Failure> Parse(const std::vector<std::string>& words, Request& req
             failure = value(request.outputFile);
             if (!failure && request.outputFile.empty())
                 failure = Failure{word + " needs a file name", true};
+        } else if (word == "--format") {
+            std::string name;
+            failure = value(name);
+            if (!failure) {
+                request.format = FindExportFormat(name);
+                if (!request.format) return Failure{"unknown format \"" + name + "\"", true};
+            }
         } else if (word == "--lf") {
             failure = flag(request.lfOnly);
         } else if (word == "--list") {
@@ -245,8 +284,20 @@ std::optional<Failure> Parse(const std::vector<std::string>& words, Request& req
                            true};
         }
         if (failure) return failure;
+        static const char* const kTableWords[] = {"--layout",
+                                                  "--decimals",
+                                                  "--totals",
+                                                  "--trim-id",
+                                                  "--compact",
+                                                  "--headers",
+                                                  "--no-diversion-recharge",
+                                                  "--no-depletion-accretion"};
+        for (const char* tableWord : kTableWords) {
+            if (word == tableWord) request.tableWords.push_back(word);
+        }
     }
     if (request.projectFile.empty()) return Failure{"no project file given", true};
+    if (auto failure = CheckFormat(request)) return failure;
     const bool database = request.layout == OutputLayout::Database ||
                           request.layout == OutputLayout::DatabaseSingleColumn;
     if (database && request.options.compact) {
@@ -404,19 +455,6 @@ void PrintList(const Project& project, const std::string& path, std::ostream& ou
         << '\n';
 }
 
-// Writes the table to `stream`.
-void WriteTable(Project& project, const Request& request, const OutputOptions& options,
-                const std::vector<int>& years, const std::vector<int>& items,
-                std::ostream& stream) {
-    TextStreamTarget target(stream, request.lfOnly ? "\n" : "\r\n");
-    std::unique_ptr<OutputDoc> doc = MakeOutputDoc(request.layout);
-    doc->AttachTarget(target);
-    doc->Configure(project, options);
-    doc->SelectYears(years);
-    doc->WriteColumnHeaders();
-    doc->Write(items);
-}
-
 int Fail(const Failure& failure, std::ostream& err) {
     err << "Error: " << failure.message << '\n';
     if (failure.usage) {
@@ -446,7 +484,6 @@ int Export(const Request& request, std::ostream& out, std::ostream& err) {
     if (options.daily && project.timeUnits != TimeUnits::Days) {
         return Fail({request.projectFile + " is a monthly project: it has no daily values"}, err);
     }
-    options.markMissing = LayoutMarksMissing(request.layout);
 
     std::vector<int> items;
     std::vector<int> years;
@@ -457,20 +494,20 @@ int Export(const Request& request, std::ostream& out, std::ostream& err) {
                "which will remove all forecasting options.\n";
     }
 
+    ExportSelection selection{items, years};
+    ExportOptions exportOptions;
+    exportOptions.layout = request.layout;
+    exportOptions.table = options;
+    exportOptions.lineEnd = request.lfOnly ? "\n" : "\r\n";
     if (request.outputFile.empty()) {
-        WriteTable(project, request, options, years, items, out);
+        WriteExportText(out, project, selection, exportOptions);
         out.flush();
         if (!out) return Fail({"the table could not be written to standard output"}, err);
         return kExportSuccess;
     }
-    AtomicFile file(request.outputFile);
-    if (!file.IsOpen()) {
-        return Fail({"unable to write " + request.outputFile + " (" + file.Error() + ")"}, err);
-    }
-    WriteTable(project, request, options, years, items, file.Stream());
-    if (!file.Commit()) {
-        return Fail({"unable to write " + request.outputFile + " (" + file.Error() + ")"}, err);
-    }
+    const std::string problem =
+        WriteExport(request.outputFile, project, selection, exportOptions, *request.format);
+    if (!problem.empty()) return Fail({problem}, err);
     return kExportSuccess;
 }
 

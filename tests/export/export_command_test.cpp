@@ -203,6 +203,19 @@ TEST_F(ExportCommand, RefusesWhatItCannotDoWithAClearError) {
         {{"--daily", monthly_}, 1, "is a monthly project: it has no daily values\n"},
         {{noOutput}, 1, "); run the model first: run_telmora " + noOutput + "\n"},
         {{unrun}, 1, "is an Original-mode project"},
+        {{"--format", "csv", daily_}, 2, "Error: unknown format \"csv\"\n"},
+        {{"--format", "netcdf", daily_},
+         2,
+         "Error: --format netcdf writes a file: name it with -o FILE\n"},
+        {{"--format", "netcdf", "--decimals", "3", "-o", "r.nc", daily_},
+         2,
+         "Error: --decimals does not apply to --format netcdf"},
+        {{"--totals", "-o", "r.nc", daily_},
+         2,
+         "Error: --totals does not apply to --format netcdf"},
+        {{"--format", "xlsx", "--lf", "-o", "t.xlsx", daily_},
+         2,
+         "Error: --lf applies to the text format only\n"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Export(c.words);
@@ -242,7 +255,26 @@ TEST_F(ExportCommand, WritesTheSameTableToAFileOrSaysWhyItCannot) {
     words.insert(words.end(), {"-o", folder_.Path("no/such/folder/net.txt"), daily_});
     outcome = Export(words);
     EXPECT_EQ(outcome.code, 1);
-    EXPECT_NE(outcome.err.find("Error: unable to write "), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("Error: Unable to write the export file "), std::string::npos)
+        << outcome.err;
+}
+
+// --format chooses the format; without it, the -o file's extension does.
+TEST_F(ExportCommand, TheFormatIsNamedOrTakenFromTheFileName) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--format", "netcdf", "-o", folder_.Path("a.results")}, "\x89HDF"},
+        {{"-o", folder_.Path("b.nc")}, "\x89HDF"},
+        {{"-o", folder_.Path("c.XLSX")}, "PK"},
+        {{"--format", "xlsx", "-o", folder_.Path("d.txt")}, "PK"},
+        {{"--format", "text", "-o", folder_.Path("e.nc")}, "Diversions"},
+    };
+    for (const auto& [given, start] : cases) {
+        std::vector<std::string> words = given;
+        words.push_back(daily_);
+        const Outcome outcome = Export(words);
+        EXPECT_EQ(outcome.code, 0) << given.back() << ": " << outcome.err;
+        EXPECT_EQ(FileText(words[words.size() - 2]).substr(0, start.size()), start) << given.back();
+    }
 }
 
 TEST_F(ExportCommand, WarnsWhenTheProjectChangedAfterTheRun) {
