@@ -1,6 +1,7 @@
 #include "dialogs/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace quarnet {
 
@@ -24,6 +25,15 @@ QString FileDialogs::GetSaveFileName(QWidget* parent, const QString& title,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    // A name typed without an extension takes the one of the type chosen
+    // ("NetCDF (*.nc)" gives ".nc"); "All Files (*)" keeps the default.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, defaultSuffix](const QString& filter) {
+            static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)"));
+            const QRegularExpressionMatch match = pattern.match(filter);
+            dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : defaultSuffix);
+        });
     if (!suggestedPath.isEmpty()) dialog.selectFile(suggestedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();

@@ -16,8 +16,9 @@ class FileDialogs {
     // Returns the chosen existing file, or the empty text when cancelled.
     virtual QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter);
 
-    // Returns the chosen file name to write (with `defaultSuffix` added when
-    // the user typed none), or the empty text when cancelled.
+    // Returns the chosen file name to write (with an extension added when the
+    // user typed none: that of the file type chosen in the dialog, else
+    // `defaultSuffix`), or the empty text when cancelled.
     virtual QString GetSaveFileName(QWidget* parent, const QString& title,
                                     const QString& suggestedPath, const QString& filter,
                                     const QString& defaultSuffix);

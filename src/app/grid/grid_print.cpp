@@ -1,10 +1,11 @@
 // Printing a GridWidget and saving it as separated text.
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include "grid/grid_widget.h"
+#include "project/atomic_file.h"
 #include "shell/app_printer.h"
+#include "shell/file_names.h"
 
 namespace quarnet {
 
@@ -12,6 +13,23 @@ namespace {
 
 constexpr double kScreenDpi = 96.0;  // the widths the table uses are screen pixels
 constexpr int kTextMargin = 3;
+
+// A cell as separated text: enclosed in double quotes, its own quotes
+// doubled, when it holds the separator, a quote or a line break, so that a
+// spreadsheet reads it back as one cell.
+std::string QuotedCell(std::string_view text, const std::string& separator) {
+    if (text.find(separator) == std::string_view::npos &&
+        text.find_first_of("\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace
 
@@ -150,30 +168,26 @@ bool GridWidget::PrintTo(QPrinter& printer) const {
     return painter.end();
 }
 
-bool GridWidget::SaveToFile(const QString& path, QChar separator) const {
-    // The old file is replaced only once the whole table is written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray sep = QString(separator).toUtf8();
-    QByteArray buffer;
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < ColumnCount(); ++c) {
-            if (c > 0) buffer += sep;
-            if (model_->Type(r, c) == CellType::Check) {
-                buffer += IsChecked(r, c) ? "yes" : "no";
-            } else {
-                const std::string_view text = model_->RawText(r, c);
-                buffer.append(text.data(), static_cast<qsizetype>(text.size()));
+std::string GridWidget::SaveToFile(const QString& path, QChar separator) const {
+    const std::string sep = QString(separator).toStdString();
+    return ruvola::WriteFileWhole(LocalPath(path), [&](ruvola::AtomicFile& file) {
+        std::ostream& out = file.Stream();
+        std::string line;
+        for (int r = 0; r < RowCount(); ++r) {
+            line.clear();
+            for (int c = 0; c < ColumnCount(); ++c) {
+                if (c > 0) line += sep;
+                if (model_->Type(r, c) == CellType::Check) {
+                    line += IsChecked(r, c) ? "yes" : "no";
+                } else {
+                    line += QuotedCell(model_->RawText(r, c), sep);
+                }
             }
+            line += "\r\n";
+            out << line;
         }
-        buffer += "\r\n";
-        if (buffer.size() > (1 << 20)) {
-            if (file.write(buffer) != buffer.size()) return false;
-            buffer.clear();
-        }
-    }
-    if (file.write(buffer) != buffer.size()) return false;
-    return file.commit();
+        return std::string();
+    });
 }
 
 }  // namespace quarnet

@@ -136,10 +136,12 @@ class GridWidget : public QTableView {
     // Prints the whole table on `printer`; false when it cannot be started.
     bool PrintTo(QPrinter& printer) const;
     // Writes every row, heading rows included, with `separator` between
-    // cells and CR LF after each row; texts are not quoted. False when the
-    // file cannot be written; an existing file is replaced only once the
-    // whole table is written.
-    bool SaveToFile(const QString& path, QChar separator = QLatin1Char(',')) const;
+    // cells and CR LF after each row; a cell holding the separator, a double
+    // quote or a line break is enclosed in double quotes, its quotes doubled.
+    // The file is replaced whole once the whole table is written (nothing is
+    // left of a failed or stopped save). Returns the empty text, or why the
+    // file could not be written.
+    std::string SaveToFile(const QString& path, QChar separator = QLatin1Char(',')) const;
     // "Average: a Sum: s" over the selected cells of visible rows and
     // columns (each read as a leading number, 0 when none), or empty when
     // fewer than two cells are selected.

@@ -26,13 +26,14 @@
 #include "document/document_edit.h"
 #include "document/quorrel_doc.h"
 #include "document/table_copy_setting.h"
+#include "formats/workbook_format.h"
+#include "formats/write_export.h"
 #include "grid/grid_widget.h"
 #include "grid/output_grid_target.h"
 #include "grid/table_context_menu.h"
 #include "output/output_items.h"
 #include "output/output_layout.h"
 #include "pages/page_controls.h"
-#include "project/atomic_file.h"
 #include "project/import/set_year_type.h"
 #include "shell/file_names.h"
 #include "shell/tip_manager.h"
@@ -312,15 +313,29 @@ void OutputDailyPage::Refresh() {
     UpdateSyncLabel();
 }
 
+ruvola::ExportOptions OutputDailyPage::ChosenOptions() const {
+    ruvola::LayoutBoxes boxes;
+    boxes.singleColumn = singleColumn_->isChecked();
+    boxes.database = database_->isChecked();
+    boxes.monthMajor = monthMajor_->isChecked();
+    boxes.singleRow = singleRow_->isChecked();
+    ruvola::ExportOptions chosen;
+    chosen.layout = ruvola::ChooseLayout(boxes);
+    ruvola::OutputOptions& options = chosen.table;
+    options.daily = daily_->isChecked();
+    options.depletionsPositive = positive_->isChecked();
+    options.decimalPlaces = std::min(decimalPlaces_, kMaxRoundingPlaces);
+    options.showDiversionRecharge = showDiversion_->isChecked();
+    options.showDepletionAccretion = showDepletion_->isChecked();
+    options.showTotals = totals_->isChecked();
+    options.showHeaders = showHeaders_->isChecked();
+    options.compact = compact_->isChecked();
+    options.trimId = trimId_->isChecked();
+    options.markMissing = ruvola::LayoutMarksMissing(chosen.layout);
+    return chosen;
+}
+
 void OutputDailyPage::Redraw() {
-    RedrawTo(nullptr);
-}
-
-void OutputDailyPage::Redraw(std::ostream& stream) {
-    RedrawTo(&stream);
-}
-
-void OutputDailyPage::RedrawTo(std::ostream* stream) {
     WaitCursor wait;
     ReadDecimalPlaces();
     compact_->setEnabled(!database_->isChecked());
@@ -333,33 +348,11 @@ void OutputDailyPage::RedrawTo(std::ostream* stream) {
         return;
     }
 
-    ruvola::LayoutBoxes boxes;
-    boxes.singleColumn = singleColumn_->isChecked();
-    boxes.database = database_->isChecked();
-    boxes.monthMajor = monthMajor_->isChecked();
-    boxes.singleRow = singleRow_->isChecked();
-    const ruvola::OutputLayout layout = ruvola::ChooseLayout(boxes);
-    std::unique_ptr<ruvola::OutputDoc> writer = ruvola::MakeOutputDoc(layout);
-
-    ruvola::OutputOptions options;
-    options.daily = daily_->isChecked();
-    options.depletionsPositive = positive_->isChecked();
-    options.decimalPlaces = std::min(decimalPlaces_, kMaxRoundingPlaces);
-    options.showDiversionRecharge = showDiversion_->isChecked();
-    options.showDepletionAccretion = showDepletion_->isChecked();
-    options.showTotals = totals_->isChecked();
-    options.showHeaders = showHeaders_->isChecked();
-    options.compact = compact_->isChecked();
-    options.trimId = trimId_->isChecked();
-    options.markMissing = ruvola::LayoutMarksMissing(layout);
-
+    const ruvola::ExportOptions chosen = ChosenOptions();
+    std::unique_ptr<ruvola::OutputDoc> writer = ruvola::MakeOutputDoc(chosen.layout);
     OutputGridTarget grid(*table_);
-    if (stream) {
-        writer->AttachStream(*stream);
-    } else {
-        writer->AttachGrid(grid);
-    }
-    writer->Configure(Document().GetProject(), options);
+    writer->AttachGrid(grid);
+    writer->Configure(Document().GetProject(), chosen.table);
     writer->SelectYears(years);
     writer->WriteColumnHeaders();
     writer->Write(items);
@@ -456,24 +449,36 @@ void OutputDailyPage::Export() {
             false);
         if (answer != ruvola::UserInterface::Answer::Yes) return;
     }
+    // "Open In Excel" exports a workbook; otherwise every format is offered.
+    const bool openInExcel = openInExcel_->isChecked();
+    const ruvola::ExportFormat& workbook = ruvola::WorkbookExportFormat();
+    QStringList filters;
+    for (const ruvola::ExportFormat* format : ruvola::ExportFormats()) {
+        if (!openInExcel || format == &workbook)
+            filters << QString::fromStdString(ruvola::FormatFilter(*format));
+    }
+    if (!openInExcel) filters << QStringLiteral("All Files (*)");
+    const ruvola::ExportFormat& first = openInExcel ? workbook : ruvola::TextExportFormat();
     const QString path = Dialogs().GetSaveFileName(
         this, QStringLiteral("Choose an output file."), QString(),
-        QStringLiteral("Text files (*.txt);;All Files (*)"), QStringLiteral("txt"));
+        filters.join(QStringLiteral(";;")),
+        QString::fromLatin1(first.Extension().data(),
+                            static_cast<qsizetype>(first.Extension().size())));
     if (path.isEmpty()) return;
+    const std::string localPath = LocalPath(path);
+    const ruvola::ExportFormat* format = ruvola::ExportFormatOfPath(localPath);
+    if (openInExcel || !format) format = &first;
 
-    // The file is replaced only once the whole table is written.
-    ruvola::AtomicFile file(LocalPath(path));
-    bool written = file.IsOpen();
-    if (written) {
-        Redraw(file.Stream());
-        written = file.Commit();
-    }
-    if (!written) {
-        ruvola::Ui().ShowMessage("Unable to write the export file " + path.toStdString() + " (" +
-                                 file.Error() + ").");
+    WaitCursor wait;
+    ruvola::ExportSelection selection{SelectedRows(*items_), SelectedRows(*years_)};
+    if (selection.items.empty() || selection.years.empty()) table_->DeleteNonFixedRows();
+    const std::string problem = ruvola::WriteExport(localPath, Document().GetProject(), selection,
+                                                    ChosenOptions(), *format);
+    if (!problem.empty()) {
+        ruvola::Ui().ShowMessage(problem);
         return;
     }
-    if (openInExcel_->isChecked() && !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    if (openInExcel && !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         ruvola::Ui().ShowMessage("Unable to open " + path.toStdString() +
                                  ": the desktop has no program for this kind of file.");
     }
@@ -484,9 +489,8 @@ void OutputDailyPage::SaveToFile() {
         this, QStringLiteral("Choose an output file."), QString(),
         QStringLiteral("Text files (*.txt);;All Files (*)"), QStringLiteral("txt"));
     if (path.isEmpty()) return;
-    if (!table_->SaveToFile(path, QLatin1Char(','))) {
-        ruvola::Ui().ShowMessage("Unable to save grid list");
-    }
+    const std::string problem = table_->SaveToFile(path, QLatin1Char(','));
+    if (!problem.empty()) ruvola::Ui().ShowMessage("Unable to save grid list (" + problem + ")");
 }
 
 std::vector<GraphDlg*> OutputDailyPage::Plot() {

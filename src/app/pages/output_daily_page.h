@@ -1,9 +1,9 @@
 #pragma once
 
-#include <ostream>
 #include <vector>
 
 #include "document/sheet_page.h"
+#include "formats/export_format.h"
 #include "timeseries/calendar.h"
 
 class QButtonGroup;
@@ -24,8 +24,9 @@ class GridWidget;
 // run as a table, for the sites, output column totals and summaries and the
 // years the user selects, monthly or daily, in one of six layouts. From here
 // the user saves the table as comma-separated text, exports it in the chosen
-// layout as tab-separated text (and opens the file with the desktop's program
-// for it), prints it and plots charts.
+// layout as tab-separated text, NetCDF or an Excel workbook (and, with "Open
+// In Excel", opens the workbook with the desktop's program for it), prints it
+// and plots charts.
 //
 // The page keeps no results of its own: every Refresh and Redraw reads the
 // project again, and an output writer fills the table. The layout and sign
@@ -54,9 +55,6 @@ class OutputDailyPage : public SheetPage {
     // the chosen layout. Saves the settings first. With no item or no year
     // selected the table keeps only its header row.
     void Redraw();
-    // The same written to `stream` as an export file (the table then keeps
-    // what it showed, unless nothing is selected).
-    void Redraw(std::ostream& stream);
     // Copies the kept options and both lists' selections into the document's
     // display settings and writes its ".dsa" file.
     void SaveSettings();
@@ -67,11 +65,16 @@ class OutputDailyPage : public SheetPage {
 
     // The buttons.
     // Export: after the forecasting warning (when the project forecasts),
-    // asks for a file and writes the table there in the chosen layout,
-    // replacing the file whole; a failure is shown. With "Open In Excel" the
-    // file is then opened with the desktop's program for it.
+    // asks for a file and writes the selection there with the chosen options
+    // (WriteExport), replacing the file whole; a failure is shown. The file's
+    // format follows its extension (text when it names none); with "Open In
+    // Excel" it is always a workbook, which is then opened with the
+    // desktop's program for it. The table keeps what it shows, unless
+    // nothing is selected (then its rows are deleted).
     void Export();
-    // Save To File: the table as it stands, comma-separated.
+    // Save To File: the table as it stands, comma-separated (a cell holding
+    // a comma, a quote or a line break in double quotes), replacing the file
+    // whole; a failure is shown with its reason.
     void SaveToFile();
     // Plot: the charts of the selection; returns the windows opened.
     std::vector<GraphDlg*> Plot();
@@ -102,7 +105,8 @@ class OutputDailyPage : public SheetPage {
     // Takes the decimal places from their box when it holds a whole number;
     // otherwise says so and keeps the last one.
     void ReadDecimalPlaces();
-    void RedrawTo(std::ostream* stream);
+    // The layout and options the controls choose.
+    ruvola::ExportOptions ChosenOptions() const;
     void OnDecimalTextChanged(const QString& text);
     void OnSelectionChanged();
     void OnLayoutBoxClicked(QCheckBox* box);

@@ -219,16 +219,23 @@ TEST(GridWidget, TheOwnerHearsOfCheckBoxesTheUserToggles) {
     EXPECT_EQ(toggled, (std::vector<std::string>{"1,1 off", "1,1 on"}));
 }
 
-TEST(GridWidget, SavesEveryRowWithTheSeparator) {
-    auto grid = MakeGrid({{"Year", "Jan"}, {"1990", "1.5"}, {"1991", "---"}}, 1, 0);
+TEST(GridWidget, SavesEveryRowWithTheSeparatorQuotingWhatNeedsIt) {
+    auto grid = MakeGrid(
+        {{"Year", "Jan"}, {"1990", "1.5"}, {"1991", "---"}, {"Ditch 4, north", "\"Upper\""}}, 1, 0);
     grid->SetRowHeight(2, 0);  // hidden rows are saved too
     QTemporaryDir dir;
     const QString path = dir.filePath("table.csv");
-    ASSERT_TRUE(grid->SaveToFile(path));
+    ASSERT_EQ(grid->SaveToFile(path), "");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("Year,Jan\r\n1990,1.5\r\n1991,---\r\n"));
-    EXPECT_FALSE(grid->SaveToFile(dir.filePath("missing/table.csv")));
+    EXPECT_EQ(file.readAll(), QByteArray("Year,Jan\r\n1990,1.5\r\n1991,---\r\n"
+                                         "\"Ditch 4, north\",\"\"\"Upper\"\"\"\r\n"));
+    file.close();
+    // With tabs, the comma needs no quotes.
+    ASSERT_EQ(grid->SaveToFile(path, QLatin1Char('\t')), "");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith("Ditch 4, north\t\"\"\"Upper\"\"\"\r\n"));
+    EXPECT_EQ(grid->SaveToFile(dir.filePath("missing/table.csv")), "No such file or directory");
 }
 
 TEST(GridTarget, FillsRowsTextsColoursAndAlignment) {

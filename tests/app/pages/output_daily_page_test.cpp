@@ -95,6 +95,12 @@ class OutputPageTest : public AppTest {
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // Whether the file starts with `bytes` (a format's signature).
+    static bool StartsWith(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.read(bytes.size()) == bytes;
+    }
+
     static QTemporaryDir* runs_;
     CQuorrelDoc* doc_ = nullptr;
 };
@@ -271,7 +277,9 @@ TEST_F(OutputPageTest, ExportWarnsAboutForecastsFirst) {
     ui_.yesNoAnswers = {Answer::Yes};
     page->Export();  // Cancel in the file dialog
     EXPECT_EQ(dialogs_.titles, QStringList{QStringLiteral("Choose an output file.")});
-    EXPECT_EQ(dialogs_.filters, QStringList{QStringLiteral("Text files (*.txt);;All Files (*)")});
+    EXPECT_EQ(dialogs_.filters,
+              QStringList{QStringLiteral("Text files (*.txt);;NetCDF (*.nc);;Excel workbook "
+                                         "(*.xlsx);;All Files (*)")});
 
     // A project without forecasting asks nothing.
     ui_.questions.clear();
@@ -294,9 +302,7 @@ TEST_F(OutputPageTest, ExportWritesTheLayoutAndLeavesTheTable) {
     dialogs_.answers = {path};
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Catch");
-    Box(page, "1070")->click();  // Open In Excel
     page->Export();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
     EXPECT_TRUE(ui_.messages.empty());
     const QString text = ReadAll(path);
@@ -309,8 +315,27 @@ TEST_F(OutputPageTest, ExportWritesTheLayoutAndLeavesTheTable) {
     EXPECT_EQ(lines.size(), 4 + 365 + 1);  // the last line ends too
     EXPECT_EQ(page->Table().RowCount(), rows);
     EXPECT_EQ(page->Table().CellText(5, 1), shown);
+    EXPECT_TRUE(catcher.urls.isEmpty());
+
+    // The file's extension chooses another format.
+    const QString results = InDir(QStringLiteral("results.nc"));
+    dialogs_.answers = {results};
+    page->Export();
+    EXPECT_TRUE(StartsWith(results, "\x89HDF"));
+
+    // "Open In Excel" offers and writes a workbook, whatever the name, and
+    // opens it.
+    Box(page, "1070")->click();
+    dialogs_.answers = {path};
+    dialogs_.filters.clear();
+    page->Export();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(dialogs_.filters, QStringList{QStringLiteral("Excel workbook (*.xlsx)")});
+    EXPECT_TRUE(StartsWith(path, "PK"));
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
     EXPECT_TRUE(doc_->Settings().openInExcel);
+    EXPECT_EQ(page->Table().CellText(5, 1), shown);
 }
 
 TEST_F(OutputPageTest, ExportFailureIsReportedAndNothingIsOpened) {
@@ -350,7 +375,8 @@ TEST_F(OutputPageTest, SaveToFileWritesTheTableCommaSeparated) {
 
     dialogs_.answers = {InDir(QStringLiteral("no/such/folder/table.csv"))};
     page->SaveToFile();
-    EXPECT_EQ(ui_.messages, std::vector<std::string>{"Unable to save grid list"});
+    EXPECT_EQ(ui_.messages,
+              std::vector<std::string>{"Unable to save grid list (No such file or directory)"});
 }
 
 TEST_F(OutputPageTest, ContextMenuCopySelectAllAndPrint) {
