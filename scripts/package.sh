@@ -83,7 +83,8 @@ if compgen -G "$build/python/ruvola*.so" > /dev/null; then
 fi
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-needs=(libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins)
+# The export formats link libnetcdf and libxlsxwriter (quarnet_export and the app).
+needs=(libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins libnetcdf19 libxlsxwriter4)
 [ "$module" -eq 0 ] || needs+=(python3 python3-numpy)
 for needed in "${needs[@]}"; do
   case ", $depends," in
@@ -103,7 +104,9 @@ for program in "$scratch"/root/usr/bin/*; do
 done
 (cd "$scratch" && cp "$top/examples/daily_wells.dsi" "$top/examples/daily_wells.dsu" . &&
   "$scratch/root/usr/bin/run_telmora" daily_wells.dsi > /dev/null &&
-  "$scratch/root/usr/bin/quarnet_export" --item "Net Impact on Stream" daily_wells.dsi > /dev/null) || {
+  "$scratch/root/usr/bin/quarnet_export" --item "Net Impact on Stream" daily_wells.dsi > /dev/null &&
+  "$scratch/root/usr/bin/quarnet_export" --format netcdf -o results.nc daily_wells.dsi &&
+  "$scratch/root/usr/bin/quarnet_export" --format xlsx -o table.xlsx daily_wells.dsi) || {
   echo "the packaged runner and export do not run on an example" >&2
   exit 1
 }

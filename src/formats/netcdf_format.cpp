@@ -156,6 +156,11 @@ std::string NetCdfFormat::Write(AtomicFile& file, Project& project,
             nc(nc_def_var_chunking(nc.Id(), var, NC_CHUNKED, chunks));
             nc(nc_def_var_deflate(nc.Id(), var, 1, 1, kDeflateLevel));
             nc(nc_def_var_fill(nc.Id(), var, 0, &kFill));
+            // Room for the one chunk being written: each item's chunk is
+            // written whole and once, so a larger cache would only hold
+            // finished items (up to the library's 16 MB per variable).
+            const size_t chunkBytes = dates.size() * sizeof(double);
+            nc(nc_set_var_chunk_cache(nc.Id(), var, chunkBytes + 4096, 7, 1.0f));
         }
     }
 
