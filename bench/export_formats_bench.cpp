@@ -73,8 +73,8 @@ void Export(benchmark::State& state, const ExportFormat* format) {
         selection.years.push_back(y);
     ExportOptions options;
     options.table.daily = true;
-    const std::string path = fs::path(gProject).parent_path() /
-                             ("bench_export." + std::string(format->Extension()));
+    const std::string path =
+        fs::path(gProject).parent_path() / ("bench_export." + std::string(format->Extension()));
     double extraMegabytes = 0;
     for (auto _ : state) {
         ResetPeak();
@@ -105,7 +105,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 2 || argv[1][0] == '-') {
-        std::cerr << "export_formats_bench: name a run project file (see --help)\n";
+        std::cerr << "export_formats_bench: "
+                  << (argc < 2 ? std::string("name a run project file")
+                               : "unknown option " + std::string(argv[1]))
+                  << " (see --help)\n";
         return 2;
     }
     ruvola::gProject = argv[1];

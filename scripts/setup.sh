@@ -36,7 +36,7 @@ PACKAGES=(
   python3-scipy
   # Exports as NetCDF and as Excel workbooks, and the readers their tests
   # open them with (Debian's /usr/bin/python3)
-  libnetcdf-dev libxlsxwriter-dev
+  libnetcdf-dev libhdf5-dev libxlsxwriter-dev
   python3-xarray python3-netcdf4 python3-openpyxl
 )
 

@@ -1,5 +1,6 @@
 #include "formats/netcdf_format.h"
 
+#include <hdf5.h>
 #include <netcdf.h>
 
 #include <cmath>
@@ -19,6 +20,21 @@ constexpr double kFill = kMissingValue;
 // widened to doubles, whose low bytes shuffle into long runs of zeros; higher
 // levels cost far more time than they save space.
 constexpr int kDeflateLevel = 1;
+
+// Once, before NetCDF's first call. The HDF5 layer under NetCDF leaves a
+// file whose writing failed (a full disk, a size limit) half closed, and its
+// clean-up at the end of the process then crashes on it: that clean-up is
+// left out (the process's end frees everything, and every file written is
+// closed). Its printing of error stacks is off too: the status codes say
+// what failed, and the export reports it.
+void PrepareLibrary() {
+    static const bool prepared = [] {
+        H5dont_atexit();
+        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+        return true;
+    }();
+    (void)prepared;
+}
 
 // A step's first day as days since 1970 and its length in days.
 struct Step {
@@ -117,6 +133,7 @@ std::string NetCdfFormat::Write(AtomicFile& file, Project& project,
         steps.push_back(StepOf(date, yearType));
     const long origin = steps.front().start;
 
+    PrepareLibrary();
     Dataset nc(file.TemporaryPath());
     const int timeDim = nc.Dimension("time", dates.size());
     const int itemDim = nc.Dimension("item", items.size());
