@@ -174,7 +174,7 @@ std::optional<Failure> CheckFormat(Request& request) {
         request.format = byName ? byName : &TextExportFormat();
     }
     const ExportFormat& format = *request.format;
-    if (&format == &TextExportFormat()) return std::nullopt;
+    if (&format == &TextExportFormat() || request.list) return std::nullopt;
     const std::string name(format.Name());
     if (request.outputFile.empty()) {
         return Failure{"--format " + name + " writes a file: name it with -o FILE", true};

@@ -293,7 +293,7 @@ std::string WriteWorkbook(const std::string& path, Project& project,
     OutputOptions table = options.table;
     table.decimalPlaces = -1;
     table.markMissing = LayoutMarksMissing(options.layout);
-    {
+    if (!selection.items.empty() && !selection.years.empty()) {
         std::unique_ptr<OutputDoc> doc = MakeOutputDoc(options.layout);
         doc->AttachTarget(target);
         doc->Configure(project, table);
@@ -301,6 +301,7 @@ std::string WriteWorkbook(const std::string& path, Project& project,
         doc->WriteColumnHeaders();
         doc->Write(selection.items);
     }
+    target.Finish(false);  // a sheet even when nothing is selected
     if (!target.Error().empty()) {
         lxw_workbook_free(workbook);
         return target.Error();

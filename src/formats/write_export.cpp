@@ -30,6 +30,8 @@ const ExportFormat& TextExportFormat() {
 
 void WriteExportText(std::ostream& stream, Project& project, const ExportSelection& selection,
                      const ExportOptions& options) {
+    // Nothing selected: an empty file, as the output page has always written.
+    if (selection.items.empty() || selection.years.empty()) return;
     TextStreamTarget target(stream, options.lineEnd);
     OutputOptions table = options.table;
     table.markMissing = LayoutMarksMissing(options.layout);

@@ -16,7 +16,8 @@ std::string WriteExport(const std::string& path, Project& project, const ExportS
                         const ExportOptions& options, const ExportFormat& format);
 
 // The text format written to a stream (quarnet_export's standard output):
-// the layout's tab-separated lines ended by options.lineEnd.
+// the layout's tab-separated lines ended by options.lineEnd; nothing when no
+// item or no year is selected.
 void WriteExportText(std::ostream& stream, Project& project, const ExportSelection& selection,
                      const ExportOptions& options);
 
