@@ -22,10 +22,13 @@ constexpr const char* kChartData = "Chart Data";
 
 // "1,048,576".
 std::string Grouped(long long number) {
-    std::string digits = std::to_string(number);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return digits;
+    const std::string digits = std::to_string(number);
+    std::string grouped;
+    for (size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0 && digits[k - 1] != '-') grouped += ',';
+        grouped += digits[k];
+    }
+    return grouped;
 }
 
 // "A, B and C".
