@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "formats/run_facts.h"
+#include "output/number_cell.h"
 
 namespace ruvola {
 
@@ -112,12 +113,13 @@ void WorkbookTarget::PutCell(int row, int column, std::string_view text, std::ui
     Widen(column, clean.size());
 }
 
-void WorkbookTarget::PutNumber(int row, int column, double value, std::string_view text,
-                               NumberRole role, std::uint32_t colour) {
+void WorkbookTarget::PutNumber(int row, int column, double value, NumberRole role,
+                               std::uint32_t colour) {
     lxw_row_t sheetRow = 0;
     lxw_worksheet* sheet = Place(row, column, sheetRow);
     if (!sheet) return;
-    if (row == 0) header_.push_back({true, value, std::string(text)});
+    const std::string text = NumberCellText(value);
+    if (row == 0) header_.push_back({true, value, text});
     Check(worksheet_write_number(sheet, sheetRow, static_cast<lxw_col_t>(column), value,
                                  Format(role, true, colour)));
     size_t width = text.size();

@@ -42,7 +42,7 @@ class WorkbookTarget : public CellTarget {
 
   protected:
     void PutCell(int row, int column, std::string_view text, std::uint32_t colour) override;
-    void PutNumber(int row, int column, double value, std::string_view text, NumberRole role,
+    void PutNumber(int row, int column, double value, NumberRole role,
                    std::uint32_t colour) override;
     void EndLine(int row) override;
 
