@@ -4,27 +4,23 @@
 
 namespace ruvola {
 
-namespace {
-
-double ParameterValue(const Site& site, SiteParameter parameter) {
+double Site::*SiteParameterField(SiteParameter parameter) {
     switch (parameter) {
         case SiteParameter::W:
-            return site.distanceToParallelBoundary;
+            return &Site::distanceToParallelBoundary;
         case SiteParameter::B:
-            return site.distanceToPerpendicularBoundary;
+            return &Site::distanceToPerpendicularBoundary;
         case SiteParameter::T:
-            return site.transmissivity;
+            return &Site::transmissivity;
         case SiteParameter::S:
-            return site.specificYield;
+            return &Site::specificYield;
         case SiteParameter::X:
-            return site.distanceToStream;
+            return &Site::distanceToStream;
         case SiteParameter::Sdf:
-            return site.effectiveSdf;
+            return &Site::effectiveSdf;
     }
-    return 0.0;
+    return &Site::transmissivity;  // not reached: every parameter is named above
 }
-
-}  // namespace
 
 std::string CheckSiteParameters(const Site& site) {
     for (int k = 0; k < kSiteParameterCount; ++k) {
@@ -32,7 +28,7 @@ std::string CheckSiteParameters(const Site& site) {
         if (!UsesParameter(site.boundaryCondition, parameter)) continue;
         if (parameter == SiteParameter::B && !site.useStreamSegment) continue;
         const std::string problem =
-            SiteParameterProblem(parameter, ParameterValue(site, parameter));
+            SiteParameterProblem(parameter, site.*SiteParameterField(parameter));
         if (!problem.empty()) return "Error in " + site.name + ": " + problem + ".";
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/site_parameters.h"
 #include "project/site.h"
 
 // The check a site passes before the model computes it: every aquifer
@@ -10,6 +11,10 @@
 // the whole pumping as depletion, and a negative one worse.
 
 namespace ruvola {
+
+// The field of a site that holds the parameter: the wells tables show and
+// edit it through this, so a new parameter is mapped to its field once.
+double Site::*SiteParameterField(SiteParameter parameter);
 
 // Empty when the site can be computed; otherwise "Error in NAME: " and the
 // first parameter's problem, with a full stop. The no-flow distance B is

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "project/project.h"
+#include "shell/message_box_ui.h"
 
 namespace quarnet {
 
@@ -15,7 +16,8 @@ const QString DeleteItemsDlg::kDefaultCaption = QStringLiteral("Choose Items to 
 
 DeleteItemsDlg::DeleteItemsDlg(const QStringList& items, const QString& caption, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(caption.isEmpty() ? kDefaultCaption : caption);
+    const QString title = caption.isEmpty() ? kDefaultCaption : caption;
+    setWindowTitle(title);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("1051"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -30,8 +32,8 @@ DeleteItemsDlg::DeleteItemsDlg(const QStringList& items, const QString& caption,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     layout->addWidget(buttons);
-    // 166 x 177 dialog units.
-    resize(250, 290);
+    // 166 x 177 dialog units, widened for a title the bar would cut.
+    resize(std::max(250, TitleBarWidth(title)), 290);
 }
 
 std::vector<int> DeleteItemsDlg::ChosenIndices() const {
@@ -50,11 +52,18 @@ std::vector<int> DeleteItemsDlg::Choose(const QStringList& items, const QString&
     return dialog.ChosenIndices();
 }
 
-std::vector<int> DeleteItemsDlg::ChooseSites(const ruvola::Project& project, QWidget* parent) {
+std::vector<int> DeleteItemsDlg::ChooseSites(const ruvola::Project& project, int selected,
+                                             QWidget* parent) {
     QStringList names;
     for (const ruvola::Site& site : project.sites)
         names << QString::fromStdString(site.name);
-    return Choose(names, kDefaultCaption, parent);
+    DeleteItemsDlg dialog(names, kDefaultCaption, parent);
+    if (selected >= 0 && selected < dialog.List()->count()) {
+        dialog.List()->setCurrentRow(selected);
+        dialog.List()->item(selected)->setSelected(true);
+    }
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.ChosenIndices();
 }
 
 }  // namespace quarnet

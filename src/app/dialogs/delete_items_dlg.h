@@ -16,7 +16,8 @@ namespace quarnet {
 // "Choose Items to Delete": a list of items (site names, pumping records)
 // from which the user picks any number with the usual extended selection
 // (click, Shift+click for a run, Ctrl+click to add or drop one). The caller
-// removes what was chosen.
+// removes what was chosen. The dialog is wide enough for its title to show
+// whole.
 class DeleteItemsDlg : public QDialog {
     Q_OBJECT
 
@@ -35,8 +36,10 @@ class DeleteItemsDlg : public QDialog {
     // nothing on Cancel.
     static std::vector<int> Choose(const QStringList& items, const QString& caption,
                                    QWidget* parent);
-    // Choose over the names of the project's sites (Delete Wells).
-    static std::vector<int> ChooseSites(const ruvola::Project& project, QWidget* parent);
+    // Choose over the names of the project's sites (Delete Wells), with the
+    // site `selected` (the one the page shows, -1 for none) chosen already.
+    static std::vector<int> ChooseSites(const ruvola::Project& project, int selected,
+                                        QWidget* parent);
 
     QListWidget* List() const { return list_; }
     QPushButton* OkButton() const { return ok_; }

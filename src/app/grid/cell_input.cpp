@@ -3,11 +3,74 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "grid/number_text.h"
 #include "project/keyed_reader.h"
 
 namespace quarnet {
+
+namespace {
+
+// Whether `s` is a decimal number and nothing else: a sign, digits with at
+// most one point (at least one digit), and an exponent with digits.
+bool IsDecimalNumber(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9') {
+            digits = true;
+        } else if (s[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        if (i == start) return false;
+    }
+    return i == s.size();
+}
+
+}  // namespace
+
+CellNumber ReadWholeNumber(const QString& text, bool recordValue) {
+    const QString trimmed = text.trimmed();
+    const std::string s = trimmed.toStdString();
+    CellNumber number;
+    if (!IsDecimalNumber(s)) {
+        if (trimmed.isEmpty()) {
+            number.problem = QStringLiteral("the cell needs a number");
+        } else if (trimmed.count(QLatin1Char(',')) == 1 &&
+                   IsDecimalNumber(QString(trimmed)
+                                       .replace(QLatin1Char(','), QLatin1Char('.'))
+                                       .toStdString())) {
+            number.problem =
+                QStringLiteral("\"%1\" is not a number: decimals take a point (%2)")
+                    .arg(trimmed, QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')));
+        } else {
+            number.problem = QStringLiteral("\"%1\" is not a number").arg(trimmed);
+        }
+        return number;
+    }
+    const double value = LeadingNumber(s);
+    if (!std::isfinite(value)) {
+        number.problem = QStringLiteral("%1 is too large for a number").arg(trimmed);
+    } else if (recordValue && std::fabs(value) > FLT_MAX) {
+        number.problem = QStringLiteral("%1 is beyond what a record can hold").arg(trimmed);
+    } else {
+        number.value = value;
+    }
+    return number;
+}
 
 std::optional<double> ReadCellNumber(const QString& text, bool recordValue) {
     const double value = LeadingNumber(text.toStdString());

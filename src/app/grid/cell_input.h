@@ -13,6 +13,17 @@ namespace quarnet {
 // project file holds each text on one line and only finite numbers, and
 // record series hold 32-bit floats.
 
+// A number typed or pasted into a cell, read whole: the text, blanks around
+// it aside, must be a decimal number ("12.5", "-3", "+.5", "1e4"). `problem`
+// says why there is no value, in words for the status bar: the text is not a
+// number ("abc", "12,5", "1 000", an empty cell), or the number is not finite
+// ("1e400") or, with `recordValue`, beyond a record's float range.
+struct CellNumber {
+    std::optional<double> value;
+    QString problem;
+};
+CellNumber ReadWholeNumber(const QString& text, bool recordValue = false);
+
 // The cell's leading number (0 when the text does not start with one), or
 // nothing when that number cannot be stored: not finite (a text such as "inf"
 // or "nan", or a number beyond a double's range) or, with `recordValue`,

@@ -120,8 +120,10 @@ void GridWidget::PasteBlock(const QString& text) {
                 const int c = cols[n];
                 if (k >= line.size() || !IsCellEditable(r, c)) continue;
                 NotifyBeginEdit(r, c);
+                const QString old = CellText(r, c);
                 model_->SetText(r, c, line[k]);
-                NotifyEndEdit(r, c);
+                // A refused value leaves the cell as it was, as when typed.
+                if (!NotifyEndEdit(r, c)) model_->SetText(r, c, old);
             }
         }
         return;

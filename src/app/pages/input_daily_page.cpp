@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,15 +18,13 @@
 #include "common/user_interface.h"
 #include "common/well_units.h"
 #include "dialogs/custom_output_dlg.h"
-#include "dialogs/delete_items_dlg.h"
 #include "dialogs/set_properties.h"
 #include "dialogs/urf_set_dlg.h"
 #include "document/quorrel_doc.h"
-#include "document/table_copy_setting.h"
 #include "grid/cell_input.h"
 #include "grid/grid_widget.h"
-#include "grid/table_context_menu.h"
 #include "grid/table_data_class.h"
+#include "grid/table_place.h"
 #include "pages/record_kinds.h"
 #include "pages/wells_table.h"
 #include "project/project_file_format.h"
@@ -83,31 +80,10 @@ bool RunWindowFits(const Project& project, const RunPeriod& period) {
            static_cast<long long>(end) - start < ruvola::kMaxPeriodYears;
 }
 
-// Where the user is in a table: the focus cell and the scroll position.
-struct TablePlace {
-    CellPos focus;
-    int down = -1;
-    int across = -1;
-
-    static TablePlace Of(const GridWidget& grid) {
-        return {grid.FocusCell(), grid.verticalScrollBar()->value(),
-                grid.horizontalScrollBar()->value()};
-    }
-    // A table filled anew lays itself out later; its scroll range must be
-    // there before the position can be put back.
-    void RestoreTo(GridWidget& grid) const {
-        if (focus.IsValid()) grid.SetFocusCell(focus.row, focus.col);
-        if (down < 0) return;
-        grid.doItemsLayout();
-        grid.verticalScrollBar()->setValue(down);
-        grid.horizontalScrollBar()->setValue(across);
-    }
-};
-
 }  // namespace
 
 InputDailyPage::InputDailyPage(CQuorrelDoc& doc)
-    : SheetPage(doc, QStringLiteral("Input")), recorder_(doc) {
+    : SheetPage(doc, QStringLiteral("Input")), tables_(doc, *this) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildTop());
     // The extra height is shared between the two tables, half each.
@@ -145,21 +121,15 @@ QWidget* InputDailyPage::BuildWellsArea() {
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
 
-    wells_ = new GridWidget(area);
-    wells_->setObjectName(QStringLiteral("1001"));
-    wells_->setContextMenuPolicy(Qt::CustomContextMenu);
-    FollowTableCopySetting(*wells_, Document());
-    wells_->SetBeginEditHandler([this](int r, int c) {
-        editStartText_ = wells_->CellText(r, c);
-        return true;
-    });
-    wells_->SetEndEditHandler([this](int r, int c) { return OnWellsEndEdit(r, c); });
-    wells_->SetClickHandler([this](int r, int c) { OnWellsClick(r, c); });
-    wells_->SetCheckToggleHandler([this](int r, int c) { OnWellsCheckToggled(r, c); });
-    wells_->SetPasteHandler([this](bool starts) { OnPaste(starts); });
-    connect(wells_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ShowContextMenu(wells_, pos); });
-    row->addWidget(wells_, 1);
+    WellsGrid::Hooks hooks;
+    hooks.clicked = [this](int r, int) {
+        const int site = r - 1;
+        if (site >= 0 && site != selectedSite_) SelectSite(site);
+        StoreWellColumnWidths();
+    };
+    hooks.stored = [this](int site, const WellsColumn& column) { OnWellStored(site, column); };
+    hooks.pasted = [this] { RebuildWellsTable(); };
+    row->addWidget(tables_.BuildWells(ModifiedWellsLayout(), area, std::move(hooks)).Table(), 1);
 
     auto* side = new QVBoxLayout;
     auto* newWell = new QPushButton(QStringLiteral("New Well"), area);
@@ -217,20 +187,13 @@ QWidget* InputDailyPage::BuildRecordsArea() {
     recordsTitle_ = new QLabel(QStringLiteral("Pumping for <>"), area);
     column->addWidget(recordsTitle_);
 
-    records_ = new GridWidget(area);
-    records_->setObjectName(QStringLiteral("1005"));
-    records_->setContextMenuPolicy(Qt::CustomContextMenu);
+    records_ = tables_.BuildRecords(area, [this](int r, int c) { return OnRecordsEndEdit(r, c); });
     records_->SetFixedRowCount(1);
     records_->SetFixedColumnCount(1);
     records_->SetColumnCount(13);
     records_->SetRowCount(1);
     records_->SetCellText(0, 0, QStringLiteral("Month/Year"));
-    FollowTableCopySetting(*records_, Document());
     adapter_ = std::make_unique<TableDataClass>(*records_, 0, 0);
-    records_->SetEndEditHandler([this](int r, int c) { return OnRecordsEndEdit(r, c); });
-    records_->SetPasteHandler([this](bool starts) { OnPaste(starts); });
-    connect(records_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ShowContextMenu(records_, pos); });
     column->addWidget(records_, 1);
     return area;
 }
@@ -295,8 +258,7 @@ Site* InputDailyPage::Selected() {
 
 void InputDailyPage::Refresh(UpdateHint) {
     // An edit still open is stored first, then the page takes the focus.
-    wells_->EndEditing();
-    records_->EndEditing();
+    tables_.EndEditing();
     setFocus();
     ShowYears();
     ShowRunPeriod();
@@ -340,12 +302,8 @@ void InputDailyPage::ShowRunPeriod() {
 }
 
 void InputDailyPage::RebuildWellsTable() {
-    const Project& p = Document().GetProject();
-    const int sites = static_cast<int>(p.sites.size());
-    // The user goes on where the table was: same cell, same scroll.
-    const TablePlace place = TablePlace::Of(*wells_);
-    FillWellsTable(*wells_, p);
-    place.RestoreTo(*wells_);
+    const int sites = static_cast<int>(Document().GetProject().sites.size());
+    tables_.Wells().Show();
     if (selectedSite_ >= sites) selectedSite_ = -1;
     if (selectedSite_ < 0 && sites > 0) selectedSite_ = 0;
     if (kind_ >= RecordKindsOf(Selected() ? Selected()->pumpingType : PumpingType::Irrigation))
@@ -356,20 +314,21 @@ void InputDailyPage::RebuildWellsTable() {
 
 void InputDailyPage::ApplyWellColumnWidths() {
     const std::vector<int>& widths = Document().Settings().wellColumnWidths;
+    GridWidget& table = *WellsTable();
     if (widths.empty()) {
-        wells_->AutoSizeColumns();
+        table.AutoSizeColumns();
         return;
     }
-    const int n = std::min(static_cast<int>(widths.size()), wells_->ColumnCount());
+    const int n = std::min(static_cast<int>(widths.size()), table.ColumnCount());
     for (int c = 0; c < n; ++c)
-        wells_->SetColumnWidth(c, std::max(widths[static_cast<size_t>(c)], kMinStoredWidth));
+        table.SetColumnWidth(c, std::max(widths[static_cast<size_t>(c)], kMinStoredWidth));
 }
 
 void InputDailyPage::StoreWellColumnWidths() {
     std::vector<int>& widths = Document().Settings().wellColumnWidths;
     widths.clear();
-    for (int c = 0; c < wells_->ColumnCount(); ++c)
-        widths.push_back(wells_->ColumnWidth(c));
+    for (int c = 0; c < WellsTable()->ColumnCount(); ++c)
+        widths.push_back(WellsTable()->ColumnWidth(c));
 }
 
 void InputDailyPage::ShowKinds() {
@@ -461,88 +420,15 @@ void InputDailyPage::OnUnitsChosen(int index) {
 
 // ---- the wells table -------------------------------------------------------
 
-bool InputDailyPage::OnWellsEndEdit(int row, int col) {
-    Project& p = Document().GetProject();
-    const int site = row - 1;
-    const QString text = wells_->CellText(row, col);
-    if (text == editStartText_ || selectedSite_ < 0 || site < 0 ||
-        site >= static_cast<int>(p.sites.size())) {
-        return true;
-    }
-    const WellsColumns columns(p.customOutputs.Count());
-    ProjectChanges changes;
-    QString shown = text;
-    if (col == WellsColumns::kName) {
-        changes.push_back(ChangeSiteField(p, site, &Site::name, SingleLineText(text)));
-        shown = QString::fromStdString(p.sites[static_cast<size_t>(site)].name);
-        selectedSite_ = site;
-    } else if (col == WellsColumns::kDescription) {
-        changes.push_back(ChangeSiteField(p, site, &Site::description, SingleLineText(text)));
-        shown = QString::fromStdString(p.sites[static_cast<size_t>(site)].description);
-    } else if (col == WellsColumns::kType) {
-        // A text not in the list falls back to the list's first entry.
-        const int index = std::max<int>(SiteTypeNames().indexOf(text), 0);
-        const auto type = static_cast<PumpingType>(index);
-        shown = SiteTypeNames()[index];
-        if (p.sites[static_cast<size_t>(site)].pumpingType != type) {
-            try {
-                changes.push_back(ChangePumpingType(p, site, type));
-            } catch (const std::exception&) {
-                return false;  // records that cannot take the new type's period
-            }
-        }
+void InputDailyPage::OnWellStored(int site, const WellsColumn& column) {
+    if (column.kind == WellsColumn::Kind::Name) selectedSite_ = site;
+    if (column.kind == WellsColumn::Kind::Type) {
+        // Its records are of another kind now: the first is shown.
         selectedSite_ = site;
         kind_ = 0;
-    } else if (col == WellsColumns::kBoundary) {
-        const ruvola::BoundaryCondition condition = BoundaryConditionFromName(text);
-        shown = BoundaryConditionName(condition);
-        changes.push_back(ChangeSiteField(p, site, &Site::boundaryCondition, condition));
-    } else if (double Site::*field = columns.NumberField(col)) {
-        const std::optional<double> value = ReadCellNumber(text);
-        if (!value) return false;  // no number a project file can hold: as it was
-        changes.push_back(ChangeSiteField(p, site, field, *value));
-        shown = NumberCellText(*value);
-    } else if (col == columns.PartialStream()) {
-        changes.push_back(
-            ChangeSiteField(p, site, &Site::useStreamSegment, text == QStringLiteral("yes")));
-    } else if (columns.OutputColumn(col) >= 0) {
-        changes.push_back(
-            ChangeOutputFlag(p, site, columns.OutputColumn(col), text == QStringLiteral("yes")));
-    } else {
-        return true;
     }
-    wells_->SetCellText(row, col, shown);
-    recorder_.Record(QStringLiteral("Edit ") + wells_->CellText(0, col).trimmed(),
-                     std::move(changes));
-    wells_->AutoSizeColumn(col);
-    if (recorder_.Pasting()) {
-        rebuildAfterPaste_ = true;
-    } else {
-        RebuildWellsTable();
-    }
-    return true;
-}
-
-void InputDailyPage::OnWellsCheckToggled(int row, int col) {
-    Project& p = Document().GetProject();
-    const int site = row - 1;
-    if (site < 0 || site >= static_cast<int>(p.sites.size())) return;
-    const WellsColumns columns(p.customOutputs.Count());
-    const bool on = wells_->IsChecked(row, col);
-    const QString text = QStringLiteral("Edit ") + wells_->CellText(0, col).trimmed();
-    if (col == columns.PartialStream()) {
-        recorder_.Record(text, ChangeSiteField(p, site, &Site::useStreamSegment, on));
-        ColourWellsRow(*wells_, columns, row, p.sites[static_cast<size_t>(site)]);
-    } else if (columns.OutputColumn(col) >= 0) {
-        recorder_.Record(text, ChangeOutputFlag(p, site, columns.OutputColumn(col), on));
-    }
-}
-
-void InputDailyPage::OnWellsClick(int row, int col) {
-    Q_UNUSED(col);
-    const int site = row - 1;
-    if (site >= 0 && site != selectedSite_) SelectSite(site);
-    StoreWellColumnWidths();
+    // A paste shows the table again once, at its end.
+    if (!tables_.Recorder().Pasting()) RebuildWellsTable();
 }
 
 // ---- the records table -----------------------------------------------------
@@ -555,7 +441,15 @@ bool InputDailyPage::OnRecordsEndEdit(int row, int col) {
     // The table must show the selected site's records still; a value is
     // never written into records the table no longer belongs to.
     if (!series || adapter_->Series() != series) return false;
-    if (!ReadCellNumber(records_->CellText(row, col), /*recordValue=*/true)) return false;
+    const QString text = records_->CellText(row, col);
+    if (text == tables_.RecordsEditStart()) return true;  // nothing typed: "---" stays missing
+    const CellNumber number = ReadWholeNumber(text, /*recordValue=*/true);
+    QString problem = number.problem;
+    if (number.value) problem = RecordValueProblem(site->pumpingType, kind_, *number.value);
+    if (!problem.isEmpty()) {
+        tables_.RefuseRecord(problem);
+        return false;
+    }
 
     const bool daily = adapter_->TimeMode() == TableDataClass::kDaily;
     const int label = tableFirstYear_ + (daily ? (row - 1) / 12 : row - 1);
@@ -592,31 +486,15 @@ bool InputDailyPage::OnRecordsEndEdit(int row, int col) {
         // The value, or the volume worked out from it, is beyond what a
         // record can hold: the edit is refused.
         watch.Restore();
+        tables_.RefuseRecord(
+            QStringLiteral("the volume worked out from %1 is beyond what a record can hold")
+                .arg(text.trimmed()));
         return false;
     }
-    recorder_.Record(QStringLiteral("Edit ") + RecordKindCaption(site->pumpingType, kind_),
-                     watch.Finish());
+    tables_.Notes().Taken();
+    tables_.Recorder().Record(QStringLiteral("Edit ") + RecordKindCaption(site->pumpingType, kind_),
+                              watch.Finish());
     return true;
-}
-
-// ---- paste and the context menu --------------------------------------------
-
-void InputDailyPage::OnPaste(bool starts) {
-    if (starts) {
-        recorder_.BeginPaste();
-        rebuildAfterPaste_ = false;
-        return;
-    }
-    recorder_.EndPaste();
-    if (rebuildAfterPaste_) {
-        rebuildAfterPaste_ = false;
-        RebuildWellsTable();
-    }
-}
-
-void InputDailyPage::ShowContextMenu(GridWidget* grid, const QPoint& pos) {
-    // Pop-up 0 belongs to the wells table, pop-up 1 to the records table.
-    RunTableContextMenu(this, grid->viewport()->mapToGlobal(pos), {wells_, records_});
 }
 
 // ---- the run period --------------------------------------------------------
@@ -628,7 +506,7 @@ bool InputDailyPage::ChangePeriod(const RunPeriod& period, bool refit, const QSt
                                  std::to_string(ruvola::kMaxPeriodYears) + " years.");
         return false;
     }
-    recorder_.Record(text, ChangeRunPeriod(p, period, refit));
+    tables_.Recorder().Record(text, ChangeRunPeriod(p, period, refit));
     return true;
 }
 
@@ -695,23 +573,17 @@ void InputDailyPage::OnIgnoreYearEdited(const QString& text) {
 // ---- buttons ---------------------------------------------------------------
 
 void InputDailyPage::NewWell() {
-    wells_->EndEditing();
-    recorder_.Record(QStringLiteral("New Well"),
-                     AddSite(Document().GetProject(), "<new site>", std::string()));
+    selectedSite_ =
+        tables_.Wells().AddWell([](Project& p) { return AddSite(p, "<new site>", std::string()); });
+    kind_ = 0;
     RebuildWellsTable();
-    wells_->scrollToBottom();
+    tables_.Wells().SelectRow(selectedSite_);
 }
 
 void InputDailyPage::DeleteWells() {
-    wells_->EndEditing();
     records_->EndEditing();
-    Project& p = Document().GetProject();
-    const std::vector<int> chosen = DeleteItemsDlg::ChooseSites(p, this);
-    if (chosen.empty()) return;
-    ProjectChanges changes;
-    for (int index : chosen)  // highest first
-        changes.push_back(RemoveSite(p, index));
-    recorder_.Record(QStringLiteral("Delete Wells"), std::move(changes));
+    if (!tables_.Wells().DeleteWells(selectedSite_, this)) return;
+    // The first site is selected again, as after any rebuild without one.
     selectedSite_ = -1;
     RebuildWellsTable();
 }
@@ -729,18 +601,18 @@ void InputDailyPage::SetUrfs() {
     // The dialog wrote the lists into the site: make that a step.
     std::swap(daily, s.dailyUrf);
     std::swap(monthly, s.monthlyUrf);
-    recorder_.Record(QStringLiteral("Set URFs"),
-                     ChangeUrfs(p, site, std::move(daily), std::move(monthly)));
+    tables_.Recorder().Record(QStringLiteral("Set URFs"),
+                              ChangeUrfs(p, site, std::move(daily), std::move(monthly)));
 }
 
 void InputDailyPage::SetCustomOutput() {
-    wells_->EndEditing();
+    WellsTable()->EndEditing();
     CustomOutputDlg dialog(Document().GetProject().customOutputs, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    recorder_.Record(QStringLiteral("Set Custom Output"),
-                     ChangeCustomOutputs(Document().GetProject(), dialog.Columns()));
+    tables_.Recorder().Record(QStringLiteral("Set Custom Output"),
+                              ChangeCustomOutputs(Document().GetProject(), dialog.Columns()));
     RebuildWellsTable();
-    wells_->AutoSizeColumns();
+    WellsTable()->AutoSizeColumns();
 }
 
 namespace {
@@ -765,7 +637,7 @@ void InputDailyPage::ShowNewProject() {
 }
 
 void InputDailyPage::SetProperties() {
-    wells_->EndEditing();
+    WellsTable()->EndEditing();
     records_->EndEditing();
     SetProjectProperties(Document(), this);
 }

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "document/edit_recorder.h"
 #include "document/input_edits.h"
 #include "document/sheet_page.h"
+#include "pages/input_tables.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -66,7 +66,7 @@ class InputDailyPage : public SheetPage {
     void SetCustomOutput();
     void SetProperties();
 
-    GridWidget* WellsTable() const { return wells_; }
+    GridWidget* WellsTable() const { return tables_.Wells().Table(); }
     GridWidget* RecordsTable() const { return records_; }
     const TableDataClass& RecordsAdapter() const { return *adapter_; }
     QString RecordsTitleText() const;
@@ -107,13 +107,10 @@ class InputDailyPage : public SheetPage {
     void ShowKinds();
     void FillRecords();
 
-    // Owner notifications of the two tables.
-    bool OnWellsEndEdit(int row, int col);
-    void OnWellsClick(int row, int col);
-    void OnWellsCheckToggled(int row, int col);
+    // A wells cell of `site` was stored.
+    void OnWellStored(int site, const WellsColumn& column);
+    // Stores an edited records cell; false refuses it.
     bool OnRecordsEndEdit(int row, int col);
-    void OnPaste(bool starts);
-    void ShowContextMenu(GridWidget* grid, const QPoint& pos);
 
     // Run period controls.
     void OnRunStartYear(int index);
@@ -128,9 +125,9 @@ class InputDailyPage : public SheetPage {
 
     void OnUnitsChosen(int index);
 
+    InputTables tables_;
     std::array<QLabel*, 4> yearLabels_{};
-    GridWidget* wells_ = nullptr;
-    GridWidget* records_ = nullptr;
+    GridWidget* records_ = nullptr;  // the records table of tables_
     std::unique_ptr<TableDataClass> adapter_;
     QGroupBox* kindBox_ = nullptr;
     QButtonGroup* kindGroup_ = nullptr;
@@ -150,10 +147,7 @@ class InputDailyPage : public SheetPage {
     int selectedSite_ = -1;
     int kind_ = 0;
     int tableFirstYear_ = 0;  // year label of the records table's first row
-    QString editStartText_;   // the wells cell's text when its edit began
     bool showing_ = false;    // controls are being set from the project
-    bool rebuildAfterPaste_ = false;
-    EditRecorder recorder_;  // the page's changes as undo steps
     bool shownOnce_ = false;
 };
 

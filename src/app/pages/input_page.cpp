@@ -6,11 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -18,14 +17,11 @@
 #include "dialogs/delete_items_dlg.h"
 #include "document/quorrel_doc.h"
 #include "document/schedule_edits.h"
-#include "document/table_copy_setting.h"
 #include "grid/cell_input.h"
 #include "grid/grid_widget.h"
 #include "grid/number_text.h"
-#include "grid/table_context_menu.h"
 #include "pages/page_controls.h"
 #include "pages/schedule_wells_table.h"
-#include "pages/wells_table.h"
 #include "project/project.h"
 
 namespace quarnet {
@@ -62,7 +58,8 @@ QString RecordText(double value) {
 }  // namespace
 
 InputPage::InputPage(CQuorrelDoc& doc)
-    : SheetPage(doc, QStringLiteral("Pumping Record Input")), recorder_(doc) {
+    : SheetPage(doc, QStringLiteral("Pumping Record Input")),
+      tables_(doc, *this, {TableCommand::SelectAll}) {
     setObjectName(QStringLiteral("131"));
     auto* layout = new QVBoxLayout(this);
     // The extra height is shared between the two tables, half each.
@@ -83,21 +80,14 @@ QWidget* InputPage::BuildWellsArea() {
     auto* row = new QHBoxLayout;
     column->addLayout(row, 1);
 
-    wells_ = new GridWidget(area);
-    wells_->setObjectName(QStringLiteral("1001"));
-    wells_->setContextMenuPolicy(Qt::CustomContextMenu);
-    FollowTableCopySetting(*wells_, Document());
-    wells_->SetBeginEditHandler([this](int r, int c) {
-        editStartText_ = wells_->CellText(r, c);
-        return true;
-    });
-    wells_->SetEndEditHandler([this](int r, int c) { return OnWellsEndEdit(r, c); });
-    wells_->SetClickHandler([this](int r, int c) { OnWellsClick(r, c); });
-    wells_->SetCheckToggleHandler([this](int r, int c) { OnWellsCheckToggled(r, c); });
-    wells_->SetPasteHandler([this](bool starts) { OnPaste(starts); });
-    connect(wells_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ShowContextMenu(wells_, pos); });
-    row->addWidget(wells_, 1);
+    WellsGrid::Hooks hooks;
+    hooks.clicked = [this](int r, int) {
+        if (r >= 1) SelectSite(r - 1);
+    };
+    // The well whose cell is edited becomes the selected one.
+    hooks.editEnded = [this](int site) { SelectSite(site); };
+    hooks.stored = [this](int site, const WellsColumn& column) { OnWellStored(site, column); };
+    row->addWidget(tables_.BuildWells(wells::Layout(), area, std::move(hooks)).Table(), 1);
 
     auto* side = new QVBoxLayout;
     auto* newWell = NewButton(QStringLiteral("New Well"), "1002", area);
@@ -120,9 +110,7 @@ QWidget* InputPage::BuildScheduleArea() {
 
     auto* row = new QHBoxLayout;
     column->addLayout(row, 1);
-    records_ = new GridWidget(area);
-    records_->setObjectName(QStringLiteral("1005"));
-    records_->setContextMenuPolicy(Qt::CustomContextMenu);
+    records_ = tables_.BuildRecords(area, [this](int r, int c) { return OnRecordsEndEdit(r, c); });
     records_->SetFixedRowCount(1);
     records_->SetFixedColumnCount(0);
     records_->SetColumnCount(2);
@@ -132,15 +120,6 @@ QWidget* InputPage::BuildScheduleArea() {
     // The schedule is two narrow columns: the table keeps its width and
     // only grows in height.
     records_->setFixedWidth(280);
-    FollowTableCopySetting(*records_, Document());
-    records_->SetBeginEditHandler([this](int r, int c) {
-        editStartText_ = records_->CellText(r, c);
-        return true;
-    });
-    records_->SetEndEditHandler([this](int r, int c) { return OnRecordsEndEdit(r, c); });
-    records_->SetPasteHandler([this](bool starts) { OnPaste(starts); });
-    connect(records_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ShowContextMenu(records_, pos); });
     row->addWidget(records_);
 
     auto* side = new QVBoxLayout;
@@ -202,22 +181,13 @@ Site* InputPage::Selected() {
 
 void InputPage::Refresh(UpdateHint) {
     // An edit still open is stored first, then the page takes the focus.
-    wells_->EndEditing();
-    records_->EndEditing();
+    tables_.EndEditing();
     setFocus();
     Rebuild();
 }
 
 void InputPage::Rebuild() {
-    const Project& p = Document().GetProject();
-    // The user goes on where the table was.
-    const int down = wells_->verticalScrollBar()->value();
-    const int across = wells_->horizontalScrollBar()->value();
-    wells::Fill(*wells_, p);
-    wells_->AutoSizeColumns();
-    wells_->doItemsLayout();
-    wells_->verticalScrollBar()->setValue(down);
-    wells_->horizontalScrollBar()->setValue(across);
+    tables_.Wells().Show();
     SelectSite(selectedSite_);
     // The selection may be the same site, but undo may have changed it.
     ShowSchedule();
@@ -274,63 +244,15 @@ void InputPage::FillRecords() {
 
 // ---- the wells table -------------------------------------------------------
 
-bool InputPage::OnWellsEndEdit(int row, int col) {
-    Project& p = Document().GetProject();
-    const int site = row - 1;
-    if (site < 0 || site >= static_cast<int>(p.sites.size())) return true;
-    SelectSite(site);
-    const QString text = wells_->CellText(row, col);
-    if (text == editStartText_) return true;
-
-    Site& s = p.sites[static_cast<size_t>(site)];
-    ProjectChanges changes;
-    QString shown = text;
-    if (col == wells::kName) {
-        changes.push_back(ChangeSiteField(p, site, &Site::name, SingleLineText(text)));
-        shown = QString::fromStdString(s.name);
-    } else if (col == wells::kDescription) {
-        changes.push_back(ChangeSiteField(p, site, &Site::description, SingleLineText(text)));
-        shown = QString::fromStdString(s.description);
-    } else if (col == wells::kBoundary) {
-        // A text not in the list falls back to the list's first entry.
-        const ruvola::BoundaryCondition condition = BoundaryConditionFromName(text);
-        shown = BoundaryConditionName(condition);
-        changes.push_back(ChangeSiteField(p, site, &Site::boundaryCondition, condition));
-        wells_->SetDropDown(row, col, wells::BoundaryOptions(s.boundaryCondition));
-    } else if (double Site::*field = wells::NumberField(col)) {
-        const std::optional<double> value = ReadCellNumber(text);
-        if (!value) return false;  // no number a project file can hold: as it was
-        changes.push_back(ChangeSiteField(p, site, field, *value));
-        shown = QString::fromStdString(GeneralNumberText(*value));
-    } else if (col == wells::kPartialStream) {
-        changes.push_back(
-            ChangeSiteField(p, site, &Site::useStreamSegment, text == QStringLiteral("yes")));
-    } else {
-        return true;
+void InputPage::OnWellStored(int site, const WellsColumn& column) {
+    if (column.kind == WellsColumn::Kind::Boundary) {
+        // URF is offered only to a site that has it.
+        const ruvola::Site& s = Document().GetProject().sites[static_cast<size_t>(site)];
+        WellsTable()->SetDropDown(site + 1, wells::kBoundary,
+                                  wells::BoundaryOptions(s.boundaryCondition));
+    } else if (column.kind == WellsColumn::Kind::Name) {
+        ShowSchedule();
     }
-    wells_->SetCellText(row, col, shown);
-    recorder_.Record(QStringLiteral("Edit ") + wells_->CellText(0, col), std::move(changes));
-    wells_->AutoSizeColumn(col);
-    if (col == wells::kBoundary) wells::ColourRow(*wells_, row, s);
-    if (col == wells::kName) ShowSchedule();
-    return true;
-}
-
-void InputPage::OnWellsCheckToggled(int row, int col) {
-    Project& p = Document().GetProject();
-    const int site = row - 1;
-    if (site < 0 || site >= static_cast<int>(p.sites.size()) || col != wells::kPartialStream) {
-        return;
-    }
-    recorder_.Record(
-        QStringLiteral("Edit Use Partial Stream"),
-        ChangeSiteField(p, site, &Site::useStreamSegment, wells_->IsChecked(row, col)));
-    wells::ColourRow(*wells_, row, p.sites[static_cast<size_t>(site)]);
-}
-
-void InputPage::OnWellsClick(int row, int col) {
-    Q_UNUSED(col);
-    if (row >= 1) SelectSite(row - 1);
 }
 
 // ---- the records table -----------------------------------------------------
@@ -341,48 +263,41 @@ bool InputPage::OnRecordsEndEdit(int row, int col) {
     const int index = row - 1;
     if (!site || index < 0 || index >= ScheduleRecordCount(*site)) return false;
     const QString text = records_->CellText(row, col);
-    if (text == editStartText_) return true;
+    if (text == tables_.RecordsEditStart()) return true;
 
+    if (col != 0 && col != 1) return true;
+    const CellNumber number = ReadWholeNumber(text, /*recordValue=*/true);
+    if (!number.value) {
+        tables_.RefuseRecord(number.problem);
+        return false;
+    }
     std::unique_ptr<ProjectChange> change;
     QString shown;
     QString step;
     if (col == 0) {
-        const std::optional<double> q = ReadCellNumber(text, /*recordValue=*/true);
-        if (!q) return false;  // beyond what a record can hold: as it was
-        change = ChangeScheduleValue(p, selectedSite_, PumpingRecTD::kQ, index, *q);
+        // A negative rate puts water into the aquifer, as it always could.
+        change = ChangeScheduleValue(p, selectedSite_, PumpingRecTD::kQ, index, *number.value);
         shown = RecordText(ScheduleValue(*site, PumpingRecTD::kQ, index));
         step = QStringLiteral("Edit Pumping Rate");
-    } else if (col == 1) {
+    } else {
         // The length is a whole number of time units: 2.7 is 2.
-        const int delt = LeadingInteger(text);
-        if (std::abs(static_cast<long long>(delt)) > kMaxRecordLength) return false;
+        if (std::fabs(*number.value) > kMaxRecordLength) {
+            tables_.RefuseRecord(
+                QStringLiteral("a record is held for at most %1 time units").arg(kMaxRecordLength));
+            return false;
+        }
+        const int delt = static_cast<int>(*number.value);
         change = ChangeScheduleValue(p, selectedSite_, PumpingRecTD::kDelt, index, delt);
         const double stored = ScheduleValue(*site, PumpingRecTD::kDelt, index);
         shown = stored == ruvola::kMissingValue ? RecordText(stored)
                                                 : QString::number(static_cast<long long>(stored));
         step = QStringLiteral("Edit Time On");
-    } else {
-        return true;
     }
+    tables_.Notes().Taken();
     records_->SetCellText(row, col, shown);
-    recorder_.Record(step, std::move(change));
+    tables_.Recorder().Record(step, std::move(change));
     records_->AutoSizeColumn(col);
     return true;
-}
-
-// ---- paste and the context menu --------------------------------------------
-
-void InputPage::OnPaste(bool starts) {
-    if (starts) {
-        recorder_.BeginPaste();
-        return;
-    }
-    recorder_.EndPaste();
-}
-
-void InputPage::ShowContextMenu(GridWidget* grid, const QPoint& pos) {
-    RunTableContextMenu(this, grid->viewport()->mapToGlobal(pos), {wells_, records_},
-                        {TableCommand::SelectAll});
 }
 
 // ---- the schedule's controls -----------------------------------------------
@@ -400,7 +315,7 @@ void InputPage::ChooseTimeUnit(int units) {
         changes.push_back(
             ChangeSiteField(p, i, &Site::timeUnits, static_cast<ruvola::TimeUnits>(units)));
     }
-    recorder_.Record(QStringLiteral("Change Time Unit"), std::move(changes));
+    tables_.Recorder().Record(QStringLiteral("Change Time Unit"), std::move(changes));
     timeUnit_->setCurrentIndex(units);
 }
 
@@ -439,40 +354,26 @@ void InputPage::OnNumberFinished(QLineEdit* box) {
 // ---- buttons ---------------------------------------------------------------
 
 void InputPage::NewWell() {
-    wells_->EndEditing();
-    recorder_.Record(QStringLiteral("New Well"),
-                     AddScheduleSite(Document().GetProject(), "<new site>", std::string()));
+    const int site = tables_.Wells().AddWell(
+        [](Project& p) { return AddScheduleSite(p, "<new site>", std::string()); });
     Rebuild();
-    wells_->scrollToBottom();
+    SelectSite(site);
+    tables_.Wells().SelectRow(site);
 }
 
 void InputPage::DeleteWells() {
-    wells_->EndEditing();
     records_->EndEditing();
-    Project& p = Document().GetProject();
-    const std::vector<int> chosen = DeleteItemsDlg::ChooseSites(p, this);
-    if (chosen.empty()) return;
-    ProjectChanges changes;
-    int selected = selectedSite_;
-    for (int index : chosen) {  // highest first
-        changes.push_back(RemoveSite(p, index));
-        // The selected well stays selected while it is there.
-        if (index == selected) {
-            selected = -1;
-        } else if (selected > index) {
-            --selected;
-        }
-    }
-    recorder_.Record(QStringLiteral("Delete Wells"), std::move(changes));
-    selectedSite_ = selected;
+    const std::optional<int> selected = tables_.Wells().DeleteWells(selectedSite_, this);
+    if (!selected) return;
+    selectedSite_ = *selected;
     Rebuild();
 }
 
 void InputPage::NewPumpingRecord() {
     if (!Selected()) return;
     records_->EndEditing();
-    recorder_.Record(QStringLiteral("New Pumping Record"),
-                     AddScheduleRecord(Document().GetProject(), selectedSite_, 1.0));
+    tables_.Recorder().Record(QStringLiteral("New Pumping Record"),
+                              AddScheduleRecord(Document().GetProject(), selectedSite_, 1.0));
     FillRecords();
     records_->scrollToBottom();
 }
@@ -494,7 +395,7 @@ void InputPage::DeleteRecords() {
     if (!chosen.empty())
         change = RemoveScheduleRecords(Document().GetProject(), selectedSite_, chosen);
     if (change) {
-        recorder_.Record(QStringLiteral("Delete Records"), std::move(change));
+        tables_.Recorder().Record(QStringLiteral("Delete Records"), std::move(change));
     } else {
         // Closing the list counts as a change to the project even when
         // nothing was removed.

@@ -3,9 +3,9 @@
 #include <QString>
 #include <memory>
 
-#include "document/edit_recorder.h"
 #include "document/input_edits.h"
 #include "document/sheet_page.h"
+#include "pages/input_tables.h"
 
 class QComboBox;
 class QLabel;
@@ -62,7 +62,7 @@ class InputPage : public SheetPage {
     // The time unit drop-down's choice, as the user makes it.
     void ChooseTimeUnit(int units);
 
-    GridWidget* WellsTable() const { return wells_; }
+    GridWidget* WellsTable() const { return tables_.Wells().Table(); }
     GridWidget* RecordsTable() const { return records_; }
     QString RecordsTitleText() const;
     QComboBox* TimeUnitBox() const { return timeUnit_; }
@@ -81,29 +81,24 @@ class InputPage : public SheetPage {
     void ShowSchedule();
     void FillRecords();
 
-    // Owner notifications of the tables.
-    bool OnWellsEndEdit(int row, int col);
-    void OnWellsClick(int row, int col);
-    void OnWellsCheckToggled(int row, int col);
+    // A wells cell of `site` was stored.
+    void OnWellStored(int site, const WellsColumn& column);
+    // Stores an edited records cell; false refuses it.
     bool OnRecordsEndEdit(int row, int col);
-    void OnPaste(bool starts);
-    void ShowContextMenu(GridWidget* grid, const QPoint& pos);
 
     // The interval and cycles boxes: each change of the text is stored;
     // leaving the box checks the range.
     void OnNumberEdited(QLineEdit* box, int ruvola::Site::*field, const QString& text);
     void OnNumberFinished(QLineEdit* box);
 
-    GridWidget* wells_ = nullptr;
-    GridWidget* records_ = nullptr;
+    InputTables tables_;
+    GridWidget* records_ = nullptr;  // the records table of tables_
     QLabel* recordsTitle_ = nullptr;
     QComboBox* timeUnit_ = nullptr;
     QLineEdit* interval_ = nullptr;
     QLineEdit* cycles_ = nullptr;
 
     int selectedSite_ = -1;
-    QString editStartText_;  // the wells cell's text when its edit began
-    EditRecorder recorder_;  // the page's changes as undo steps
     int typingSession_ = 0;  // counts the visits to the number boxes
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/well_units.h"
+#include "grid/number_text.h"
 #include "project/site.h"
 #include "timeseries/errors.h"
 
@@ -12,27 +13,39 @@ using ruvola::PumpingType;
 
 namespace {
 
+// The values a kind of record can take.
+enum class Range {
+    Any,          // a sign of either kind means something
+    NotNegative,  // a volume, rate, area or count that has a direction in its name
+    Fraction,     // 0 to 1
+};
+
 struct KindText {
     const char* caption;
     const char* prefix;
     bool unitsSuffix;  // "(CFS)"; otherwise the volume's "(acre-feet)" for kind 0, or nothing
+    Range range;
 };
 
+// A well's consumptive use and pumping are water taken out; water put back
+// is a recharge site's.
 constexpr std::array<KindText, 4> kWellKinds = {{
-    {"Consumptive Use", "Consumptive Use for ", false},
-    {"Q", "Q for ", true},
-    {"App Eff", "App Eff for ", false},
-    {"Days On", "Days On for ", false},
+    {"Consumptive Use", "Consumptive Use for ", false, Range::NotNegative},
+    {"Q", "Q for ", true, Range::NotNegative},
+    {"App Eff", "App Eff for ", false, Range::Fraction},
+    {"Days On", "Days On for ", false, Range::NotNegative},
 }};
 
+// A recharge site's net recharge is negative when more leaves the pond than
+// enters it, and its evaporation when rain outweighs it.
 constexpr std::array<KindText, 7> kRechargeKinds = {{
-    {"Recharge", "Recharge for ", false},
-    {"Inflows", "Inflows for ", true},
-    {"Outflows", "Outflows for ", false},
-    {"EOM Storage", "EOM storage for ", false},
-    {"Acres", "Acres for ", false},
-    {"Pond Evap", "Pond evap for ", false},
-    {"Days Evap", "Days evap for ", false},
+    {"Recharge", "Recharge for ", false, Range::Any},
+    {"Inflows", "Inflows for ", true, Range::NotNegative},
+    {"Outflows", "Outflows for ", false, Range::NotNegative},
+    {"EOM Storage", "EOM storage for ", false, Range::NotNegative},
+    {"Acres", "Acres for ", false, Range::NotNegative},
+    {"Pond Evap", "Pond evap for ", false, Range::Any},
+    {"Days Evap", "Days evap for ", false, Range::NotNegative},
 }};
 
 const KindText* Text(PumpingType type, int kind) {
@@ -51,6 +64,25 @@ int RecordKindsOf(PumpingType type) {
 QString RecordKindCaption(PumpingType type, int kind) {
     const KindText* text = Text(type, kind);
     return text ? QString::fromLatin1(text->caption) : QString();
+}
+
+QString RecordValueProblem(PumpingType type, int kind, double value) {
+    const KindText* text = Text(type, kind);
+    if (!text || value == ruvola::kMissingValue) return {};
+    const QString shown = QString::fromStdString(GeneralNumberText(value));
+    switch (text->range) {
+        case Range::Any:
+            return {};
+        case Range::NotNegative:
+            if (value >= 0.0) return {};
+            return QStringLiteral("%1 cannot be negative, not %2")
+                .arg(QString::fromLatin1(text->caption), shown);
+        case Range::Fraction:
+            if (value >= 0.0 && value <= 1.0) return {};
+            return QStringLiteral("%1 must be from 0 to 1, not %2")
+                .arg(QString::fromLatin1(text->caption), shown);
+    }
+    return {};
 }
 
 ruvola::TimeData* RecordSeries(ruvola::Site& site, int kind) {

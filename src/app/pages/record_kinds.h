@@ -26,6 +26,14 @@ int RecordKindsOf(ruvola::PumpingType type);
 // The radio button's caption of `kind`; empty for a kind the type lacks.
 QString RecordKindCaption(ruvola::PumpingType type, int kind);
 
+// Why `value` cannot be a record of `kind` of a site of this type, in words
+// for the status bar ("Consumptive Use cannot be negative, not -50"); empty
+// when it can. A well's records and a recharge site's inflows, outflows,
+// storage, acres and days of evaporation are never negative, and an
+// application efficiency is 0 to 1; a recharge site's net recharge and pond
+// evaporation take either sign. The missing value (-999) is always taken.
+QString RecordValueProblem(ruvola::PumpingType type, int kind, double value);
+
 // The series and item a kind shows (the volume is a computed item of the
 // pumping records). Null for a kind the type lacks.
 ruvola::TimeData* RecordSeries(ruvola::Site& site, int kind);

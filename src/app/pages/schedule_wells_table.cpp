@@ -5,6 +5,7 @@
 #include "grid/number_text.h"
 #include "pages/wells_table.h"
 #include "project/project.h"
+#include "project/site_checks.h"
 
 namespace quarnet::schedule_wells {
 
@@ -20,18 +21,16 @@ QString Number(double value) {
 }  // namespace
 
 const QStringList& Headings() {
-    static const QStringList headings = {QStringLiteral("Well Name"),
-                                         QStringLiteral("Description"),
-                                         QStringLiteral("Boundary Condition"),
-                                         QStringLiteral("W to Bdry (Ft)"),
-                                         QStringLiteral("B to Bdry (Ft)"),
-                                         QStringLiteral("Transmissivity (GPD/FT)"),
-                                         QStringLiteral("Specific Yield"),
-                                         QStringLiteral("X to Well (Ft)"),
-                                         QStringLiteral("SDF"),
-                                         QStringLiteral("Use Partial Stream"),
-                                         QStringLiteral("Left limit of stream segment"),
-                                         QStringLiteral("Right limit of stream segment")};
+    static const QStringList headings = [] {
+        QStringList list = {QStringLiteral("Well Name"), QStringLiteral("Description"),
+                            QStringLiteral("Boundary Condition")};
+        for (const ParameterColumn& column : kParameterColumns)
+            list << QString::fromLatin1(column.heading);
+        list << QStringLiteral("Use Partial Stream")
+             << QStringLiteral("Left limit of stream segment")
+             << QStringLiteral("Right limit of stream segment");
+        return list;
+    }();
     return headings;
 }
 
@@ -56,35 +55,21 @@ QStringList BoundaryOptions(BoundaryCondition condition) {
     return BoundaryNames() + QStringList{BoundaryConditionName(BoundaryCondition::Urf)};
 }
 
+WellsColumn ColumnAt(int col) {
+    using Kind = WellsColumn::Kind;
+    static constexpr Kind kLeading[] = {Kind::Name, Kind::Description, Kind::Boundary};
+    return WellsColumnAt(kLeading, kParameterColumns, 0, col);
+}
+
 double Site::*NumberField(int col) {
-    switch (col) {
-        case kW:
-            return &Site::distanceToParallelBoundary;
-        case kB:
-            return &Site::distanceToPerpendicularBoundary;
-        case kT:
-            return &Site::transmissivity;
-        case kS:
-            return &Site::specificYield;
-        case kX:
-            return &Site::distanceToStream;
-        case kSdf:
-            return &Site::effectiveSdf;
-        case kSegmentStart:
-            return &Site::segmentStart;
-        case kSegmentEnd:
-            return &Site::segmentEnd;
-        default:
-            return nullptr;
-    }
+    return quarnet::NumberField(ColumnAt(col));
 }
 
 void ColourRow(GridWidget& grid, int row, const Site& site) {
-    // The columns W to SDF follow the order of the parameters.
-    for (int k = 0; k < ruvola::kSiteParameterCount; ++k) {
-        const bool used =
-            ruvola::UsesParameter(site.boundaryCondition, static_cast<ruvola::SiteParameter>(k));
-        grid.SetCellColour(row, kW + k, used ? kUsedCell : kUnusedCell);
+    int col = kFirstParameter;
+    for (const ParameterColumn& column : kParameterColumns) {
+        const bool used = ruvola::UsesParameter(site.boundaryCondition, column.parameter);
+        grid.SetCellColour(row, col++, used ? kUsedCell : kUnusedCell);
     }
 }
 
@@ -109,7 +94,7 @@ void Fill(GridWidget& grid, const ruvola::Project& project) {
         grid.SetCellText(row, kName, QString::fromStdString(site.name));
         grid.SetCellText(row, kDescription, QString::fromStdString(site.description));
         grid.SetCellText(row, kBoundary, BoundaryText(site.boundaryCondition));
-        for (int c = kW; c <= kSdf; ++c)
+        for (int c = kFirstParameter; c < kPartialStream; ++c)
             grid.SetCellText(row, c, Number(site.*NumberField(c)));
         grid.SetChecked(row, kPartialStream, site.useStreamSegment);
         grid.SetCellText(row, kSegmentStart, Number(site.segmentStart));
@@ -118,6 +103,31 @@ void Fill(GridWidget& grid, const ruvola::Project& project) {
     }
     grid.SetRowCount(sites + 1);
     grid.EndBulkUpdate();
+}
+
+namespace {
+
+WellsColumn ColumnOfProject(const ruvola::Project&, int col) {
+    return ColumnAt(col);
+}
+
+void ColourRowOfProject(GridWidget& grid, const ruvola::Project& project, int row) {
+    const int site = row - 1;
+    if (site >= 0 && site < static_cast<int>(project.sites.size()))
+        ColourRow(grid, row, project.sites[static_cast<size_t>(site)]);
+}
+
+// The page sizes the columns to what they hold whenever it fills them.
+void FillAndSize(GridWidget& grid, const ruvola::Project& project) {
+    Fill(grid, project);
+    grid.AutoSizeColumns();
+}
+
+}  // namespace
+
+const WellsLayout& Layout() {
+    static const WellsLayout layout{&ColumnOfProject, &FillAndSize, &ColourRowOfProject};
+    return layout;
 }
 
 }  // namespace quarnet::schedule_wells

@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 
 #include "common/enums.h"
+#include "pages/wells_column.h"
 
 namespace ruvola {
 struct Project;
@@ -16,22 +18,41 @@ namespace quarnet {
 class GridWidget;
 
 // The wells table of the Original-mode input page: one row per site (row r
-// shows site r - 1 under one heading row), twelve columns.
+// shows site r - 1 under one heading row): name, description, boundary
+// condition, the aquifer parameters, and the partial stream segment.
 namespace schedule_wells {
+
+// The aquifer parameter columns, in table order from column 3.
+inline constexpr ParameterColumn kParameterColumns[] = {
+    {ruvola::SiteParameter::W, "W to Bdry (Ft)"},
+    {ruvola::SiteParameter::B, "B to Bdry (Ft)"},
+    {ruvola::SiteParameter::T, "Transmissivity (GPD/FT)"},
+    {ruvola::SiteParameter::S, "Specific Yield"},
+    {ruvola::SiteParameter::X, "X to Well (Ft)"},
+    {ruvola::SiteParameter::Sdf, "SDF"},
+};
 
 inline constexpr int kName = 0;
 inline constexpr int kDescription = 1;
 inline constexpr int kBoundary = 2;
-inline constexpr int kW = 3;
-inline constexpr int kB = 4;
-inline constexpr int kT = 5;
-inline constexpr int kS = 6;
-inline constexpr int kX = 7;
-inline constexpr int kSdf = 8;
-inline constexpr int kPartialStream = 9;
-inline constexpr int kSegmentStart = 10;
-inline constexpr int kSegmentEnd = 11;
-inline constexpr int kColumnCount = 12;
+inline constexpr int kFirstParameter = 3;
+inline constexpr int kW =
+    ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::W);
+inline constexpr int kB =
+    ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::B);
+inline constexpr int kT =
+    ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::T);
+inline constexpr int kS =
+    ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::S);
+inline constexpr int kX =
+    ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::X);
+inline constexpr int kSdf =
+    ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::Sdf);
+inline constexpr int kPartialStream =
+    kFirstParameter + static_cast<int>(std::size(kParameterColumns));
+inline constexpr int kSegmentStart = kPartialStream + 1;
+inline constexpr int kSegmentEnd = kPartialStream + 2;
+inline constexpr int kColumnCount = kPartialStream + 3;
 
 // The headings, column by column.
 const QStringList& Headings();
@@ -48,7 +69,9 @@ const QStringList& BoundaryNames();
 QString BoundaryText(ruvola::BoundaryCondition condition);
 QStringList BoundaryOptions(ruvola::BoundaryCondition condition);
 
-// The site's number a column shows, or null for the other columns.
+// What a column holds, and the site's number it shows (null for the columns
+// that show no number).
+WellsColumn ColumnAt(int col);
 double ruvola::Site::*NumberField(int col);
 
 // The parameter cells' colours: white where the site's boundary condition
@@ -56,15 +79,18 @@ double ruvola::Site::*NumberField(int col);
 inline const QColor kUsedCell{255, 255, 255};
 inline const QColor kUnusedCell{150, 150, 150};
 
-// Colours W, B, T, S, X and SDF of row `row` by the boundary condition of
-// `site`. A Urf site uses its unit response functions and none of the six,
-// so all six are grey. Colours only guide: every cell stays editable.
+// Colours the parameter cells of row `row` by the boundary condition of
+// `site`. A Urf site uses its unit response functions and none of the
+// parameters, so all are grey. Colours only guide: every cell stays editable.
 void ColourRow(GridWidget& grid, int row, const ruvola::Site& site);
 
 // Sets the headings and fills one row per site, adding rows (with their
 // drop-down and check-box cells) where the table is short and deleting rows
 // beyond the last site; then colours every row.
 void Fill(GridWidget& grid, const ruvola::Project& project);
+
+// The layout the input page's wells table is edited by.
+const WellsLayout& Layout();
 
 }  // namespace schedule_wells
 }  // namespace quarnet

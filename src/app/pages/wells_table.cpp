@@ -4,32 +4,21 @@
 #include "grid/grid_widget.h"
 #include "grid/number_text.h"
 #include "project/project.h"
+#include "project/site_checks.h"
 
 namespace quarnet {
 
 using ruvola::BoundaryCondition;
 using ruvola::Site;
 
+WellsColumn WellsColumns::At(int col) const {
+    using Kind = WellsColumn::Kind;
+    static constexpr Kind kLeading[] = {Kind::Name, Kind::Description, Kind::Type, Kind::Boundary};
+    return WellsColumnAt(kLeading, kWellsParameterColumns, outputs_, col);
+}
+
 double Site::*WellsColumns::NumberField(int col) const {
-    switch (col) {
-        case kW:
-            return &Site::distanceToParallelBoundary;
-        case kB:
-            return &Site::distanceToPerpendicularBoundary;
-        case kT:
-            return &Site::transmissivity;
-        case kS:
-            return &Site::specificYield;
-        case kX:
-            return &Site::distanceToStream;
-        case kSdf:
-            return &Site::effectiveSdf;
-        default:
-            break;
-    }
-    if (col == SegmentStart()) return &Site::segmentStart;
-    if (col == SegmentEnd()) return &Site::segmentEnd;
-    return nullptr;
+    return quarnet::NumberField(At(col));
 }
 
 const QStringList& SiteTypeNames() {
@@ -61,16 +50,11 @@ BoundaryCondition BoundaryConditionFromName(const QString& name) {
 }
 
 QStringList WellsHeadings(const ruvola::CustomOutputList& outputs) {
-    QStringList headings = {QStringLiteral("Well Name"),
-                            QStringLiteral("Description"),
+    QStringList headings = {QStringLiteral("Well Name"), QStringLiteral("Description"),
                             QStringLiteral("Type             "),
-                            QStringLiteral("Boundary Condition"),
-                            QStringLiteral("W (Feet)"),
-                            QStringLiteral("B (Feet)"),
-                            QStringLiteral("Transmissivity (GPD/FT)"),
-                            QStringLiteral("Specific Yield"),
-                            QStringLiteral("X (Feet)"),
-                            QStringLiteral("SDF")};
+                            QStringLiteral("Boundary Condition")};
+    for (const ParameterColumn& column : kWellsParameterColumns)
+        headings << QString::fromLatin1(column.heading);
     for (int i = 0; i < outputs.Count(); ++i)
         headings << QString::fromStdString(outputs.Label(i));
     headings << QStringLiteral("Use Partial Stream")
@@ -84,11 +68,10 @@ QString NumberCellText(double value) {
 }
 
 void ColourWellsRow(GridWidget& grid, const WellsColumns& columns, int row, const Site& site) {
-    // The columns W to SDF follow the order of the parameters.
-    for (int k = 0; k < ruvola::kSiteParameterCount; ++k) {
-        const bool used =
-            ruvola::UsesParameter(site.boundaryCondition, static_cast<ruvola::SiteParameter>(k));
-        grid.SetCellColour(row, WellsColumns::kW + k, used ? kCellWhite : kCellGrey);
+    int col = WellsColumns::kFirstParameter;
+    for (const ParameterColumn& column : kWellsParameterColumns) {
+        const bool used = ruvola::UsesParameter(site.boundaryCondition, column.parameter);
+        grid.SetCellColour(row, col++, used ? kCellWhite : kCellGrey);
     }
     const QColor segment = site.useStreamSegment ? kCellWhite : kCellGrey;
     grid.SetCellColour(row, columns.SegmentStart(), segment);
@@ -129,7 +112,7 @@ void FillWellsTable(GridWidget& grid, const ruvola::Project& project) {
                          SiteTypeNames().value(static_cast<int>(site.pumpingType)));
         grid.SetCellText(row, WellsColumns::kBoundary,
                          BoundaryConditionName(site.boundaryCondition));
-        for (int c = WellsColumns::kW; c <= WellsColumns::kSdf; ++c)
+        for (int c = WellsColumns::kFirstParameter; c < WellsColumns::kFirstOutput; ++c)
             grid.SetCellText(row, c, NumberCellText(site.*columns.NumberField(c)));
         for (int k = 0; k < columns.OutputCount(); ++k) {
             const int col = WellsColumns::kFirstOutput + k;
@@ -146,6 +129,26 @@ void FillWellsTable(GridWidget& grid, const ruvola::Project& project) {
     }
     grid.SetRowCount(sites + 1);
     grid.EndBulkUpdate();
+}
+
+namespace {
+
+WellsColumn ColumnOfProject(const ruvola::Project& project, int col) {
+    return WellsColumns(project.customOutputs.Count()).At(col);
+}
+
+void ColourRowOfProject(GridWidget& grid, const ruvola::Project& project, int row) {
+    const int site = row - 1;
+    if (site < 0 || site >= static_cast<int>(project.sites.size())) return;
+    ColourWellsRow(grid, WellsColumns(project.customOutputs.Count()), row,
+                   project.sites[static_cast<size_t>(site)]);
+}
+
+}  // namespace
+
+const WellsLayout& ModifiedWellsLayout() {
+    static const WellsLayout layout{&ColumnOfProject, &FillWellsTable, &ColourRowOfProject};
+    return layout;
 }
 
 }  // namespace quarnet

@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 
 #include "common/enums.h"
+#include "pages/wells_column.h"
 
 namespace ruvola {
 struct Project;
@@ -16,28 +18,49 @@ namespace quarnet {
 
 class GridWidget;
 
+// The aquifer parameter columns of the Modified-mode wells table, in table
+// order from column 4.
+inline constexpr ParameterColumn kWellsParameterColumns[] = {
+    {ruvola::SiteParameter::W, "W (Feet)"},
+    {ruvola::SiteParameter::B, "B (Feet)"},
+    {ruvola::SiteParameter::T, "Transmissivity (GPD/FT)"},
+    {ruvola::SiteParameter::S, "Specific Yield"},
+    {ruvola::SiteParameter::X, "X (Feet)"},
+    {ruvola::SiteParameter::Sdf, "SDF"},
+};
+
 // The wells table of the Modified-mode input page: one row per site (row r
 // shows site r - 1 under one heading row) with its name, description, type,
 // boundary condition and aquifer parameters, a check box per output column,
 // and the partial stream segment.
 //
-// With C output columns the table has 13 + C columns:
+// With P parameter columns and C output columns the table has 7 + P + C
+// columns:
 //   0 "Well Name", 1 "Description", 2 "Type", 3 "Boundary Condition",
-//   4 W, 5 B, 6 T, 7 S, 8 X, 9 SDF, 10 .. 9 + C the output columns,
-//   10 + C "Use Partial Stream", 11 + C and 12 + C the segment's limits.
+//   4 .. 3 + P the parameters (W, B, T, S, X, SDF), 4 + P .. 3 + P + C the
+//   output columns, 4 + P + C "Use Partial Stream", 5 + P + C and 6 + P + C
+//   the segment's limits.
 class WellsColumns {
   public:
     static constexpr int kName = 0;
     static constexpr int kDescription = 1;
     static constexpr int kType = 2;
     static constexpr int kBoundary = 3;
-    static constexpr int kW = 4;
-    static constexpr int kB = 5;
-    static constexpr int kT = 6;
-    static constexpr int kS = 7;
-    static constexpr int kX = 8;
-    static constexpr int kSdf = 9;
-    static constexpr int kFirstOutput = 10;
+    static constexpr int kFirstParameter = 4;
+    static constexpr int kW =
+        ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::W);
+    static constexpr int kB =
+        ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::B);
+    static constexpr int kT =
+        ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::T);
+    static constexpr int kS =
+        ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::S);
+    static constexpr int kX =
+        ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::X);
+    static constexpr int kSdf =
+        ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::Sdf);
+    static constexpr int kFirstOutput =
+        kFirstParameter + static_cast<int>(std::size(kWellsParameterColumns));
 
     explicit WellsColumns(int outputCount) : outputs_(outputCount < 0 ? 0 : outputCount) {}
 
@@ -51,12 +74,17 @@ class WellsColumns {
     int OutputColumn(int col) const {
         return col >= kFirstOutput && col < PartialStream() ? col - kFirstOutput : -1;
     }
+    // What a table column holds.
+    WellsColumn At(int col) const;
     // The site's number a table column shows, or null for other columns.
     double ruvola::Site::*NumberField(int col) const;
 
   private:
     int outputs_;
 };
+
+// The layout the input page's wells table is edited by.
+const WellsLayout& ModifiedWellsLayout();
 
 // The drop-down lists: the site types and the boundary conditions, at the
 // positions of their codes.

@@ -80,6 +80,7 @@ TEST_F(InputEditsTest, DeletedSitesComeBackInTheirPlaces) {
     InputDailyPage* page = Open(SmallProject(5));
     P().sites[3].dailyUrf = {0.5, 0.25};
     ModalAnswerer<DeleteItemsDlg> answer([](DeleteItemsDlg& dialog) {
+        dialog.List()->clearSelection();  // the site shown comes chosen
         dialog.List()->item(1)->setSelected(true);
         dialog.List()->item(3)->setSelected(true);
         dialog.accept();

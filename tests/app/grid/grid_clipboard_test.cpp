@@ -112,13 +112,14 @@ TEST(GridPaste, RepeatsTheBlockOverASelection) {
     log.vetoEnd.insert({1, 1});
     grid->SetSelectedRange({1, 0, 3, 3});
     // Two lines; the second has fewer fields than the first, so the cells
-    // that would take its missing field keep their text.
+    // that would take its missing field keep their text. The owner's refusal
+    // of (1, 1) leaves it as it was, as for a typed value.
     grid->PasteText("1\t2\n3");
     EXPECT_EQ(Texts(*grid), (std::vector<std::vector<QString>>{{"h", "h", "h", "h"},
-                                                               {"1", "2", "1", "x"},
+                                                               {"1", "x", "1", "x"},
                                                                {"3", "x", "3", "x"},
                                                                {"1", "2", "1", "x"}}));
-    // Every filled cell is reported, vetoes are not looked at.
+    // Every filled cell is reported; a vetoed begin does not skip one.
     EXPECT_EQ(log.events.size(), 2u * 8u);
     EXPECT_EQ(log.events.front(), "begin 1,0");
     EXPECT_EQ(log.events[3], "end 1,1=2");

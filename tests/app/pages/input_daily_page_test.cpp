@@ -15,6 +15,7 @@
 #include "grid/table_data_class.h"
 #include "pages/input_page_fixture.h"
 #include "pages/wells_table.h"
+#include "shell/message_box_ui.h"
 #include "support/modal_answerer.h"
 
 namespace quarnet::test {
@@ -155,10 +156,10 @@ TEST_F(InputDailyPageTest, ChangingTheBoundaryConditionRecoloursTheRow) {
     EXPECT_EQ(wells.CellColour(1, W::kT), kCellWhite);  // the other row stays
 }
 
-// What a wells cell becomes for the text typed into it: numbers are read up
-// to their first non-number and shown in "%g"; a text without a number is 0;
-// a number no project file can hold leaves the value as it was; an unknown
-// list entry falls back to the first.
+// What a wells cell becomes for the text typed into it: a whole number is
+// shown in "%g"; anything else, and a value the site's condition cannot use,
+// leaves the cell and the site as they were (wells_grid_test has the rules);
+// an unknown list entry falls back to the first.
 TEST_F(InputDailyPageTest, EveryWellsColumnTakesItsTextByItsRule) {
     struct Case {
         int col;
@@ -166,11 +167,11 @@ TEST_F(InputDailyPageTest, EveryWellsColumnTakesItsTextByItsRule) {
         const char* shown;
     };
     const Case cases[] = {
-        {W::kT, "12abc", "12"},
+        {W::kT, "12abc", "50000"},
         {W::kS, "0.25000", "0.25"},
         {W::kX, "1234567", "1.23457e+06"},
         {W::kW, "abc", "0"},
-        {W::kB, "  -7.5e2 ft", "-750"},
+        {W::kB, "  -7.5e2 ", "-750"},  // not used by the condition: kept as typed
         {W::kSdf, "inf", "0"},
         {W::kSdf, "1e999", "0"},
         {W::kSdf, "nan", "0"},
@@ -186,7 +187,7 @@ TEST_F(InputDailyPageTest, EveryWellsColumnTakesItsTextByItsRule) {
         EXPECT_EQ(wells.CellText(1, c.col), QString::fromLatin1(c.shown)) << c.text;
     }
     const Site& s = P().sites[0];
-    EXPECT_EQ(s.transmissivity, 12);
+    EXPECT_EQ(s.transmissivity, 50000);
     EXPECT_EQ(s.specificYield, 0.25);
     EXPECT_EQ(s.distanceToStream, 1234567);
     EXPECT_EQ(s.distanceToPerpendicularBoundary, -750);
@@ -379,7 +380,10 @@ TEST_F(InputDailyPageTest, DeletingSitesOneAndThreeOfFiveKeepsTheRestInOrder) {
     page->SelectSite(3);
     ModalAnswerer<DeleteItemsDlg> answer([](DeleteItemsDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Choose Items to Delete");
+        EXPECT_GE(dialog.width(), TitleBarWidth(dialog.windowTitle()));
         EXPECT_EQ(dialog.List()->count(), 5);
+        // The site the page shows is chosen already.
+        EXPECT_EQ(dialog.ChosenIndices(), std::vector<int>{3});
         dialog.List()->item(1)->setSelected(true);
         dialog.List()->item(3)->setSelected(true);
         EXPECT_EQ(dialog.ChosenIndices(), (std::vector<int>{3, 1}));
@@ -416,6 +420,12 @@ TEST_F(InputDailyPageTest, NewWellAppendsADefaultSiteOverThePeriod) {
     EXPECT_EQ(s.showInOutput, std::vector<bool>{true});
     EXPECT_EQ(page->WellsTable()->CellText(2, W::kName), "<new site>");
     EXPECT_TRUE(doc_->IsModified());
+    // The new site is selected, its name ready to be typed over.
+    EXPECT_EQ(page->SelectedSite(), 1);
+    EXPECT_EQ(page->RecordsTitleText(), "Consumptive Use for <new site> (acre-feet)");
+    EXPECT_EQ(page->WellsTable()->FocusCell().row, 2);
+    EXPECT_EQ(page->WellsTable()->FocusCell().col, W::kName);
+    EXPECT_EQ(page->WellsTable()->SelectedRange().minRow, 2);
 }
 
 TEST_F(InputDailyPageTest, CustomOutputColumnsResizeEveryFlagListAndTheTable) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
 #include <functional>
 
@@ -20,6 +21,7 @@
 #include "pages/schedule_project_fixture.h"
 #include "pages/schedule_wells_table.h"
 #include "project/project_file_reader.h"
+#include "shell/main_frame.h"
 #include "support/modal_answerer.h"
 
 namespace quarnet::test {
@@ -201,9 +203,11 @@ TEST_F(OriginalInputPageTest, EveryWellsColumnTakesItsTextByItsRule) {
          [](const Site& s) { return s.boundaryCondition == BoundaryCondition::InfiniteAquifer; }},
         {wells::kBoundary, "Effective SDF", "Effective SDF",
          [](const Site& s) { return s.boundaryCondition == BoundaryCondition::EffectiveSdf; }},
-        {wells::kT, "12.5 gpd/ft", "12.5", [](const Site& s) { return s.transmissivity == 12.5; }},
-        {wells::kS, "abc", "0", [](const Site& s) { return s.specificYield == 0; }},
+        // Only a whole number is taken (wells_grid_test has the rules).
+        {wells::kT, "12.5 gpd/ft", "50000",
+         [](const Site& s) { return s.transmissivity == 50000; }},
         {wells::kSdf, "45", "45", [](const Site& s) { return s.effectiveSdf == 45; }},
+        {wells::kS, "0.15", "0.15", [](const Site& s) { return s.specificYield == 0.15; }},
         {wells::kB, "300", "300",
          [](const Site& s) { return s.distanceToPerpendicularBoundary == 300; }},
         {wells::kSegmentEnd, "1234567", "1.23457e+06",
@@ -273,16 +277,33 @@ TEST_F(OriginalInputPageTest, RecordCellsStoreARateAndAWholeLength) {
     InputPage* page = Open(ScheduleProject(1));
     ASSERT_NE(page, nullptr);
     GridWidget& records = *page->RecordsTable();
-    Type(records, 2, 1, "2.7");  // stored as 2 and shown as 2
-    Type(records, 1, 0, "12.5 gpm");
-    EXPECT_EQ(Records(P().sites[0]), (RecordList{{12.5, 3}, {0, 2}}));
+    Type(records, 2, 1, "2.7");     // stored as 2 and shown as 2
+    Type(records, 1, 0, "-12.5 ");  // a negative rate puts water in, as it always could
+    EXPECT_EQ(Records(P().sites[0]), (RecordList{{-12.5, 3}, {0, 2}}));
     EXPECT_EQ(records.CellText(2, 1), "2");
-    EXPECT_EQ(records.CellText(1, 0), "12.5");
-    // Beyond what a record holds, or a project file can read back: refused.
-    Type(records, 1, 0, "1e39");
-    Type(records, 1, 1, "99999999");
-    EXPECT_EQ(Records(P().sites[0]), (RecordList{{12.5, 3}, {0, 2}}));
-    EXPECT_EQ(records.CellText(1, 0), "12.5");
+    EXPECT_EQ(records.CellText(1, 0), "-12.5");
+    // Not a number, beyond what a record holds, or what a project file can
+    // read back: refused, with the reason in the status bar.
+    const struct {
+        int col;
+        const char* typed;
+        const char* status;
+    } refused[] = {
+        {0, "12.5 gpm", "Refused: \"12.5 gpm\" is not a number. The cell keeps -12.5."},
+        {0, "12,5",
+         "Refused: \"12,5\" is not a number: decimals take a point (12.5). The cell "
+         "keeps -12.5."},
+        {1, "abc", "Refused: \"abc\" is not a number. The cell keeps 3."},
+        {0, "1e39", "Refused: 1e39 is beyond what a record can hold. The cell keeps -12.5."},
+        {1, "99999999",
+         "Refused: a record is held for at most 16777216 time units. The cell keeps 3."},
+    };
+    for (const auto& c : refused) {
+        Type(records, 1, c.col, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Frame().statusBar()->currentMessage(), QString::fromLatin1(c.status));
+    }
+    EXPECT_EQ(Records(P().sites[0]), (RecordList{{-12.5, 3}, {0, 2}}));
+    EXPECT_EQ(records.CellText(1, 0), "-12.5");
     EXPECT_EQ(records.CellText(1, 1), "3");
     EXPECT_EQ(Steps(), 2);
 }
@@ -335,9 +356,13 @@ TEST_F(OriginalInputPageTest, NewWellAndNewPumpingRecord) {
     EXPECT_EQ(P().sites[1].name, "<new site>");
     EXPECT_EQ(page->WellsTable()->CellText(2, wells::kName), "<new site>");
     EXPECT_EQ(page->WellsTable()->DropDownOptions(2, wells::kBoundary), wells::BoundaryNames());
-    EXPECT_EQ(page->SelectedSite(), 0);  // the selection stays
+    // The new well is selected, its name ready to be typed over.
+    EXPECT_EQ(page->SelectedSite(), 1);
+    EXPECT_EQ(page->WellsTable()->FocusCell().row, 2);
+    EXPECT_EQ(page->WellsTable()->FocusCell().col, wells::kName);
+    EXPECT_EQ(page->WellsTable()->SelectedRange().minRow, 2);
+    EXPECT_EQ(page->WellsTable()->SelectedRange().maxRow, 2);
 
-    page->SelectSite(1);
     page->NewPumpingRecord();
     const Site& s = P().sites[1];
     ASSERT_EQ(Records(s).size(), 1u);
