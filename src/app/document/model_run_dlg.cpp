@@ -15,6 +15,7 @@
 
 #include "common/user_interface.h"
 #include "document/quorrel_doc.h"
+#include "document/run_copy.h"
 #include "document/runner_process.h"
 #include "document/update_hint.h"
 #include "shell/screen_fit.h"
@@ -149,16 +150,31 @@ bool ModelRunDlg::Begin() {
         done(Rejected);
         return false;
     }
-    // The runner reads the project file on disk. A project the user chose not
-    // to save keeps its modified flag: its edits are still only in the window,
-    // the results read back will not be theirs, and closing the project must
-    // still ask about saving them.
-
     const QString path = doc->PathName();
     const QFileInfo info(path);
     doc->SetTitle(info.fileName());
     const QString folder = path.isEmpty() ? QString() : info.path();
     baseName_ = path.isEmpty() ? QString() : info.completeBaseName();
+
+    // The runner reads a project file. One the user chose not to save runs
+    // from a copy of what the window shows, beside it, so that the results
+    // are those of the project on screen; the user's file stays as it was,
+    // and the project keeps its modified flag until it is saved.
+    if (doc->IsModified() && !path.isEmpty()) {
+        copy_ = std::make_unique<RunCopy>(*doc, folder, baseName_);
+        if (!copy_->Error().isEmpty()) {
+            ruvola::Ui().ShowMessage(
+                "The project could not be written beside " +
+                QDir::toNativeSeparators(path).toStdString() + " for the run (" +
+                copy_->Error().toStdString() +
+                "), so nothing was run. Save the project to run it as it is on screen.");
+            copy_.reset();
+            state_ = RunState::Cancelled;
+            done(Rejected);
+            return false;
+        }
+        baseName_ = copy_->BaseName();
+    }
 
     // The runner finds the project file and writes its output file in its
     // working folder. A folder that has gone away leaves the current one, and
@@ -265,9 +281,16 @@ void ModelRunDlg::OnRunEnded() {
             const std::string message = doc->ReadModelOutputFile(output);
             if (!message.empty()) ruvola::Ui().ShowMessage(message);
         }
-        // Undoing an edit made before the run would bring back results that
-        // are no longer the project's.
-        doc->ClearUndo();
+        if (!stamp.isEmpty() && stamp != outputBefore_) {
+            // The run computed the project on screen: its results are the
+            // project's (MarkResultsCurrent also forgets the earlier steps).
+            doc->MarkResultsCurrent();
+        } else {
+            // Undoing an edit made before the run would bring back results
+            // that are no longer the project's.
+            doc->ClearUndo();
+        }
+        copy_.reset();
         doc->UpdateAllViews(UpdateHint::ShowOutput);
         doc->SetTitle(QFileInfo(doc->PathName()).fileName());
     }
@@ -297,6 +320,7 @@ void ModelRunDlg::reject() {
         state_ = RunState::Cancelled;
     }
     ReleaseRunner(/*terminate=*/true);
+    copy_.reset();
     QDialog::reject();
 }
 

@@ -18,6 +18,7 @@ class QTimer;
 namespace quarnet {
 
 class CQuorrelDoc;
+class RunCopy;
 class RunnerProcess;
 
 // The run of the model on one project: saves the project if the user wants
@@ -47,9 +48,11 @@ class ModelRunDlg : public QDialog {
 
     // Prepares the run and starts the runner: commits a cell edit in
     // progress, offers to save a changed project (Save As for one that has
-    // never been saved) and makes the project's folder current. Returns false
-    // when the user cancelled the save or it failed; then nothing was run and
-    // the dialog has ended with Cancel. A runner that cannot be started
+    // never been saved) and makes the project's folder current. Changes the
+    // user chose not to save are run from a copy of the project beside its
+    // file (RunCopy). Returns false when the user cancelled the save, or the
+    // save or the copy failed; then nothing was run and the dialog has ended
+    // with Cancel. A runner that cannot be started
     // leaves the dialog in the Failed state, saying where it was looked for.
     bool Begin();
 
@@ -96,6 +99,7 @@ class ModelRunDlg : public QDialog {
     RunState state_ = RunState::Preparing;
     bool begun_ = false;
     std::unique_ptr<RunnerProcess> runner_;
+    std::unique_ptr<RunCopy> copy_;  // what runs when changes were not saved
     QString runLog_;
     QStringDecoder decoder_;
     QTimer* timer_ = nullptr;

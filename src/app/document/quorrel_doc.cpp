@@ -113,9 +113,11 @@ void CQuorrelDoc::SetTitle(const QString& title) {
 
 void CQuorrelDoc::SetModifiedFlag(bool modified) {
     const bool was = IsModified();
+    const bool wasStale = IsOutputStale();
     changedOutsideStack_ = modified;
+    if (modified) resultsIndex_ = -1;
     if (!modified) undoStack_.setClean();
-    if (IsModified() != was) emit StateChanged();
+    if (IsModified() != was || IsOutputStale() != wasStale) emit StateChanged();
 }
 
 void CQuorrelDoc::PushEdit(QUndoCommand* edit) {
@@ -126,6 +128,13 @@ void CQuorrelDoc::ClearUndo() {
     // Clearing makes the stack clean; unsaved steps are still unsaved changes.
     changedOutsideStack_ = IsModified();
     undoStack_.clear();
+    resultsIndex_ = -1;
+    emit StateChanged();
+}
+
+void CQuorrelDoc::MarkResultsCurrent() {
+    ClearUndo();
+    resultsIndex_ = undoStack_.index();
     emit StateChanged();
 }
 
@@ -133,6 +142,7 @@ bool CQuorrelDoc::OnNewDocument() {
     pathName_.clear();
     changedOutsideStack_ = false;
     undoStack_.clear();
+    resultsIndex_ = -1;
     return true;
 }
 
@@ -164,6 +174,16 @@ bool CQuorrelDoc::OnOpenDocument(const QString& path) {
     // user can see and repair it.
     const std::string error = Read(path, /*askYearType=*/false);
     if (!error.empty()) Ui().ShowMessage(error);
+    // The results read with the file are its own when the runner wrote them
+    // after it (equal times count), whole, and the whole file was read.
+    resultsIndex_ = -1;
+    if (error.empty() && !partlyRead_.contains(Normalized(path)) &&
+        path.endsWith(QStringLiteral("dsi")) && !project_.outputIncomplete) {
+        const QDateTime input = LastWriteTime(path);
+        const QDateTime output = LastWriteTime(WithLastThree(path, QStringLiteral("dso")));
+        if (input.isValid() && output.isValid() && input <= output)
+            resultsIndex_ = undoStack_.index();
+    }
     if (path.size() > 3) ReadDisplaySettings(WithLastThree(path, QStringLiteral("dsa")));
     return true;
 }
@@ -237,14 +257,9 @@ bool CQuorrelDoc::WriteDisplaySettings() const {
 }
 
 bool CQuorrelDoc::IsOutputStale() const {
-    if (IsModified()) return true;
     // Results from an output file cut short are not the run's.
     if (project_.outputIncomplete) return true;
-    if (pathName_.size() < 3) return true;
-    const QDateTime input = LastWriteTime(pathName_);
-    const QDateTime output = LastWriteTime(WithLastThree(pathName_, QStringLiteral("dso")));
-    if (!input.isValid() || !output.isValid()) return true;
-    return input > output;
+    return resultsIndex_ < 0 || undoStack_.index() != resultsIndex_;
 }
 
 bool CQuorrelDoc::SaveModified() {
@@ -402,6 +417,13 @@ void CQuorrelDoc::ApplyYearType() {
 std::string CQuorrelDoc::ReadModelOutputFile(const QString& path) {
     bool whole = true;
     return ReadProjectFile(path, /*askYearType=*/true, whole);
+}
+
+std::string CQuorrelDoc::WriteRunCopy(const QString& path) {
+    const std::string name = project_.name;
+    std::string error = WriteProjectFile(path);
+    project_.name = name;
+    return error;
 }
 
 void CQuorrelDoc::ReopenInMode(DisplayMode mode) {

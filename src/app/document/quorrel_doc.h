@@ -54,8 +54,9 @@ class CQuorrelDoc : public QObject {
     // undo stack and has not been undone or saved, or a change made outside
     // the stack (an import, a merge) since the last save.
     bool IsModified() const { return changedOutsideStack_ || !undoStack_.isClean(); }
-    // True marks a change made outside the undo stack; false (after a save)
-    // marks the project and the undo stack's current step as saved.
+    // True marks a change made outside the undo stack (the results no longer
+    // belong to the project); false (after a save) marks the project and the
+    // undo stack's current step as saved.
     void SetModifiedFlag(bool modified = true);
 
     // The user's changes to the project, as steps that can be undone.
@@ -64,8 +65,8 @@ class CQuorrelDoc : public QObject {
     // it from then on.
     void PushEdit(QUndoCommand* edit);
     // Forgets every step: after a change that the steps cannot be undone
-    // across (a model run's results read back, an import). The modified flag
-    // stays as it was.
+    // across (a model run, a change of mode). The modified flag stays as it
+    // was; the results no longer belong to the project.
     void ClearUndo();
 
     ruvola::Project& GetProject() { return project_; }
@@ -89,11 +90,20 @@ class CQuorrelDoc : public QObject {
     // project has no name yet (never read from nor saved to a file).
     bool WriteDisplaySettings() const;
 
-    // Whether the results shown may not belong to the input: true while the
-    // project has unsaved changes, when the project file or its model output
-    // file (".dso") cannot be opened, and when the project file was written
-    // after the output file. Equal times count as up to date.
+    // Whether the results shown may not belong to the input on screen. They
+    // belong to the project as it stood when they were made: as read back
+    // after a model run in this window, or as opened from a project file
+    // whose complete model output file (".dso") was written after it. Undoing
+    // back to that state puts them in step again, whatever was saved since;
+    // any other state, a change made outside the undo stack (an import, a
+    // merge, a change of mode) and an output file cut short leave them out of
+    // step until the next run.
     bool IsOutputStale() const;
+    // The results just read back from a model run belong to the project as it
+    // stands. The steps before cannot be undone from here (a step that holds
+    // the whole project would bring back results that are not its own): the
+    // undo stack is cleared, as ClearUndo does.
+    void MarkResultsCurrent();
 
     // The framework's document flows.
     bool OnNewDocument();
@@ -153,6 +163,12 @@ class CQuorrelDoc : public QObject {
     // missing or unreadable file changes nothing and says nothing.
     std::string ReadModelOutputFile(const QString& path);
 
+    // Writes the project as it stands to `path` (with its unit response
+    // function file beside it) for a model run, leaving the project's own
+    // file, its name and its modified flag alone. Returns the empty text or
+    // the message.
+    std::string WriteRunCopy(const QString& path);
+
     // Sets the project's mode, opens a new window for this document (whose
     // sheet has the pages of that mode) and closes all its older windows. The
     // path name and the modified flag stay as they were.
@@ -207,6 +223,9 @@ class CQuorrelDoc : public QObject {
     // last save.
     bool changedOutsideStack_ = false;
     QUndoStack undoStack_;
+    // The undo stack's index at the state the results belong to (0: the
+    // stack was cleared there); -1 while no state is known to.
+    int resultsIndex_ = -1;
     ruvola::Project project_;
     QString programFolder_;
     DisplaySettings settings_;

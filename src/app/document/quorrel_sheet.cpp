@@ -20,6 +20,10 @@ QuorrelSheet::QuorrelSheet(CQuorrelDoc& doc, ruvola::DisplayMode mode, QWidget* 
     }
     shownIndex_ = currentIndex();
     connect(this, &QTabWidget::currentChanged, this, &QuorrelSheet::OnPageChanged);
+    // Whether the results belong to the input follows every step done or
+    // undone; the undo stack tells its new place only after the step's own
+    // refresh, so the label is brought up to date on the state change.
+    connect(&doc_, &CQuorrelDoc::StateChanged, output_, &SheetPage::UpdateOutOfSyncLabel);
 }
 
 void QuorrelSheet::ShowPage(int index) {

@@ -135,48 +135,69 @@ TEST_F(RealFilesTest, SameFileOpenedTwiceGivesTwoIndependentProjects) {
     EXPECT_EQ(app_->Template().Documents().size(), 2);
 }
 
-TEST_F(RealFilesTest, OutputIsStaleUnlessTheOutputFileIsNewerAndNothingChanged) {
+// The results are in step with the project as it stood when they were made:
+// as opened, when its output file was written after the project file and is
+// whole. An edit puts them out of step and undoing it puts them back,
+// whatever was saved in between; a change outside the undo stack puts them
+// out of step until the next run.
+TEST_F(RealFilesTest, ResultsBelongToTheStateTheyWereMadeFrom) {
     ASSERT_TRUE(Start());
-    const QString path = WriteSample(QStringLiteral("wells.dsi"), {"North"});
-    CQuorrelDoc* doc = app_->OpenDocumentFile(path);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->IsOutputStale());  // never run: no output file
-
-    // A run writes the output file after the project file.
-    const QDateTime saved = QFileInfo(path).lastModified();
-    const QString output = MakeFile(QStringLiteral("wells.dso"), "");
+    const QString path = dir_.filePath(QStringLiteral("wells.dsi"));
+    const QString output = dir_.filePath(QStringLiteral("wells.dso"));
     struct Case {
+        const char* name;
+        const char* output;    // null: no output file
         int outputAfterInput;  // seconds
-        bool modified;
+        bool shown;            // the site has results in the file
         bool stale;
     };
+    // Without a site shown in output, an empty output file is whole.
     const Case cases[] = {
-        {10, false, false}, {0, false, false}, {-10, false, true}, {10, true, true}};
+        {"never run", nullptr, 0, false, true},
+        {"written after", "", 10, false, false},
+        {"same time", "", 0, false, false},
+        {"written before", "", -10, false, true},
+        {"cut short", "Pumping Schedule\nPumping Period \t Q (GPM)", 10, true, true},
+    };
+    CQuorrelDoc* doc = nullptr;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.outputAfterInput);
-        SetModificationTime(output, saved.addSecs(c.outputAfterInput));
-        doc->SetModifiedFlag(c.modified);
-        EXPECT_EQ(doc->IsOutputStale(), c.stale);
+        SCOPED_TRACE(c.name);
+        Project p = SampleProject({"North"});
+        p.sites[0].showInOutput = {c.shown};
+        ASSERT_EQ(ruvola::WriteProject(p, path.toStdString()), "");
+        QFile::remove(output);
+        if (c.output) {
+            MakeFile(QStringLiteral("wells.dso"), c.output);
+            SetModificationTime(output, QFileInfo(path).lastModified().addSecs(c.outputAfterInput));
+        }
+        ui_.messages.clear();
+        CQuorrelDoc* opened = app_->OpenDocumentFile(path);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->IsOutputStale(), c.stale);
+        if (!c.stale) doc = opened;
     }
-
-    // An output file cut short is reported, and its results are stale
-    // whatever the file times say.
-    SetModificationTime(output, saved.addSecs(10));
-    doc->SetModifiedFlag(false);
-    ASSERT_FALSE(doc->IsOutputStale());
-    QFile cut(output);
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write("Pumping Schedule\nPumping Period \t Q (GPM)");
-    cut.close();
-    SetModificationTime(output, saved.addSecs(10));
-    ui_.messages.clear();
-    const std::string message = doc->ReadModelOutputFile(output);
     EXPECT_EQ(ui_.messages, std::vector<std::string>{"The model output file " +
                                                      QFile::encodeName(output).toStdString() +
                                                      " is incomplete; run the model again."});
-    EXPECT_TRUE(doc->IsOutputStale());
 
-    QFile::remove(path);
+    ASSERT_NE(doc, nullptr);
+    doc->SortSites();
+    EXPECT_TRUE(doc->IsOutputStale());
+    doc->UndoStack().undo();
+    EXPECT_FALSE(doc->IsOutputStale());
+    // Saved in between: the file is no longer the state that was run, but
+    // the project on screen is again once the edit is undone.
+    doc->SortSites();
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_TRUE(doc->IsOutputStale());
+    doc->UndoStack().undo();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsOutputStale());
+
+    doc->SetModifiedFlag(true);  // a change outside the undo stack
+    EXPECT_TRUE(doc->IsOutputStale());
+    doc->UndoStack().redo();
+    doc->UndoStack().undo();
     EXPECT_TRUE(doc->IsOutputStale());
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,9 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "document/input_edits.h"
 #include "document/model_run_dlg.h"
 #include "document/quorrel_sheet.h"
 #include "document/quorrel_view.h"
+#include "pages/output_daily_page.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
@@ -147,6 +150,64 @@ TEST_F(ModelRunTest, ExecuteRunsTheRealRunnerAndShowsItsResults) {
     EXPECT_EQ(doc->Views().first()->Sheet()->currentIndex(), QuorrelSheet::kOutputPage);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(doc->IsOutputStale());
+}
+
+// Execute after "No" to "Save changes?" runs what the window shows, never
+// the file on disk: results of the saved file would not fit the sites on
+// screen. The user's files stay as they were, the results are in step with
+// the project on screen, and an edit and its undo move the out-of-sync label
+// off and on again.
+TEST_F(ModelRunTest, DeclinedChangesAreRunAsShownAndTheFilesStay) {
+    for (const QString& ext : {QStringLiteral("dsi"), QStringLiteral("dsu")}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RUVOLA_EXAMPLES_DIR "/irrigation_monthly.") + ext,
+                                InDir(QStringLiteral("irrigation_monthly.") + ext)));
+    }
+    log_.realFiles = true;
+    const QString dsi = InDir(QStringLiteral("irrigation_monthly.dsi"));
+    CQuorrelDoc* doc = app_->OpenDocumentFile(dsi);
+    ASSERT_NE(doc, nullptr);
+    ruvola::Project& project = doc->GetProject();
+    const auto showFirst = [&](bool shown) {
+        ProjectChanges changes;
+        changes.push_back(ChangeOutputFlag(project, 0, 0, shown));
+        doc->PushEdit(new InputEdit(*doc, QStringLiteral("Edit Output"), std::move(changes)));
+    };
+    // The file on disk hides the first site; the window shows it again.
+    showFirst(false);
+    ASSERT_TRUE(doc->DoFileSave());
+    const QByteArray saved = Contents(dsi);
+    showFirst(true);
+    ui_.messages.clear();
+    ui_.questions.clear();
+    ui_.yesNoAnswers = {Answer::No};
+
+    ModelRunDlg dialog(*doc);
+    ASSERT_TRUE(dialog.Begin());
+    ASSERT_TRUE(WaitForEnd(dialog));
+    dialog.accept();
+
+    EXPECT_EQ(ui_.questions.size(), 1u);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front();
+    EXPECT_FALSE(project.outputIncomplete);
+    EXPECT_FALSE(project.sites[0].depletion.empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsOutputStale());
+    EXPECT_EQ(Contents(dsi), saved);
+    // Neither the copy nor its output is left, and the user's project has no
+    // output file it could be mistaken for.
+    EXPECT_TRUE(
+        QDir(dir_.path())
+            .entryList({QStringLiteral(".irrigation_monthly-run*")}, QDir::Files | QDir::Hidden)
+            .isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(InDir(QStringLiteral("irrigation_monthly.dso"))));
+
+    auto* output = qobject_cast<OutputDailyPage*>(doc->Views().first()->Sheet()->OutputPage());
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->SyncLabel().text(), QString());
+    showFirst(false);
+    EXPECT_EQ(output->SyncLabel().text(), QStringLiteral("OUTPUT IS OUT OF SYNC"));
+    doc->UndoStack().undo();  // back to the state that was run
+    EXPECT_EQ(output->SyncLabel().text(), QString());
 }
 
 struct OutcomeCase {
@@ -288,7 +349,11 @@ TEST_F(ModelRunTest, FailedOrCancelledRunsKeepTheLastResults) {
     const Case cases[] = {
         {"failed", "echo 'Error in North: the run stopped'\n", false, false},
         {"cancelled", "echo started\nsleep 5\n", true, false},
-        {"replaced", "printf 'new results\\n' > tmp.dso && mv tmp.dso wells.dso\n", false, true},
+        // Waits until the test has seen the old file, then replaces it.
+        {"replaced",
+         "while [ ! -e go ]; do sleep 0.02; done\n"
+         "printf 'new results\\n' > tmp.dso && mv tmp.dso wells.dso\n",
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,6 +365,7 @@ TEST_F(ModelRunTest, FailedOrCancelledRunsKeepTheLastResults) {
         ModelRunDlg dialog(*doc);
         ASSERT_TRUE(dialog.Begin());
         EXPECT_EQ(Contents(InDir(QStringLiteral("wells.dso"))), QByteArray("old results\n"));
+        MakeFile(QStringLiteral("go"));
         if (c.cancel) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return dialog.RunLog().contains(QStringLiteral("started")); }, kRunLimitMs));
@@ -418,12 +484,12 @@ struct SaveCase {
 TEST_F(ModelRunTest, SaveQuestionBeforeTheRun) {
     const SaveCase cases[] = {
         {Answer::Yes, true, true, false},
-        // Declined: the run uses the file on disk, and the edits still in the
-        // window keep the project marked as changed.
+        // Declined: the run reads a copy of the project on screen, and the
+        // edits still only in the window keep the project marked as changed.
         {Answer::No, false, true, true},
         {Answer::Cancel, false, false, true},
     };
-    UseStandIn("touch ran\n");
+    UseStandIn("printf '%s' \"$1\" > ran\n");
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         CQuorrelDoc* doc = OpenProject();
@@ -443,16 +509,29 @@ TEST_F(ModelRunTest, SaveQuestionBeforeTheRun) {
         }
 
         EXPECT_EQ(ui_.questions.size(), 1u);
-        EXPECT_EQ(log_.writes.size(), c.saved ? 1u : 0u);
+        const QString ran = QString::fromUtf8(Contents(InDir(QStringLiteral("ran"))));
         EXPECT_EQ(QFileInfo::exists(InDir(QStringLiteral("ran"))), c.ran);
-        // The old output stays: only the runner replaces it, with new results.
-        EXPECT_TRUE(QFileInfo::exists(InDir(QStringLiteral("wells.dso"))));
-        EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
-        if (c.modifiedAfter) {
-            EXPECT_TRUE(doc->IsOutputStale());
+        if (c.saved) {
+            EXPECT_EQ(log_.writes, std::vector<QString>{InDir(QStringLiteral("wells.dsi"))});
+            EXPECT_EQ(ran, QStringLiteral("wells.dsi"));
+        } else if (c.ran) {
+            // A copy beside the project, under a hidden name, and gone again.
+            ASSERT_EQ(log_.writes.size(), 1u);
+            const QFileInfo copy(log_.writes[0]);
+            EXPECT_EQ(copy.absolutePath(), QFileInfo(dir_.path()).absoluteFilePath());
+            EXPECT_TRUE(copy.fileName().startsWith(QStringLiteral(".wells-run-")));
+            EXPECT_EQ(ran, copy.fileName());
+            dialog.accept();
+            EXPECT_FALSE(copy.exists());
+        } else {
+            EXPECT_TRUE(log_.writes.empty());
         }
+        // The old output stays: only the runner replaces it, with new results.
+        EXPECT_EQ(Contents(InDir(QStringLiteral("wells.dso"))), QByteArray("old results\n"));
+        EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
         if (!begun) {
             EXPECT_EQ(dialog.result(), QDialog::Rejected);
+            EXPECT_TRUE(doc->IsOutputStale());
         }
         EXPECT_TRUE(ui_.messages.empty());
     }
