@@ -12,6 +12,7 @@
 #include "common/user_interface.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/site_naming_dlg.h"
+#include "document/document_edit.h"
 #include "document/iterator_run.h"
 #include "document/model_run_dlg.h"
 #include "document/quorrel_view.h"
@@ -334,18 +335,19 @@ void CQuorrelDoc::AddToProject() {
         QStringLiteral(
             "RUVOLA Input Files (*.dsi);;RUVOLA Import Files (*.txt);;Ambrel Files (*.sdf)"));
     if (path.isEmpty()) return;
+    // A cell edit still open belongs to the project before the merge.
+    UpdateAllViews(UpdateHint::CommitInput);
+    // The merge is one step: undo gives back the project as it was.
+    auto* edit = new ProjectSnapshotEdit(*this, QStringLiteral("Add to Project"));
     {
         WaitCursor wait;
-        SetModifiedFlag(true);
         // A file read straight into the project renames it after that file;
         // the project still belongs to this document's file.
         const std::string name = project_.name;
         ruvola::AddToProject(project_, LocalPath(path));
         project_.name = name;
     }
-    // The merge is not a step of its own; earlier steps cannot be undone
-    // across it.
-    ClearUndo();
+    PushEdit(edit);
     UpdateAllViews(UpdateHint::RefreshAll);
 }
 
@@ -357,16 +359,17 @@ void CQuorrelDoc::AddSpecial() {
         QStringLiteral(
             "RUVOLA Input Files (*.dsi);;Ambrel Files (*.sdf);;RUVOLA Import Files (*.txt)"));
     if (path.isEmpty()) return;
+    UpdateAllViews(UpdateHint::CommitInput);
+    // One step, even after a message: the sites read before it are merged.
+    auto* edit = new ProjectSnapshotEdit(*this, QStringLiteral("Add Special"));
     {
         WaitCursor wait;
         const std::string name = project_.name;
         ruvola::AddSpecial(project_, LocalPath(path), choice.Naming());
         project_.name = name;
     }
-    ClearUndo();
-    // Even after a message: the sites read before it are merged.
+    PushEdit(edit);
     UpdateAllViews(UpdateHint::RefreshAll);
-    SetModifiedFlag(true);
 }
 
 void CQuorrelDoc::RunReturnFlowIterator() {

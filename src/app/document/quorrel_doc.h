@@ -137,13 +137,13 @@ class CQuorrelDoc : public QObject {
     void Execute();
 
     // Add to Project: asks for a project, text or Ambrel file and merges it
-    // into the project by site name. The importers put their questions and
-    // messages to the user through Ui(). The project counts as changed once
-    // a file was chosen, and the windows refresh.
+    // into the project by site name, as one step of the undo stack ("Add to
+    // Project") once a file was chosen. The importers put their questions and
+    // messages to the user through Ui(). The windows refresh.
     void AddToProject();
     // Add Special: asks whether the sites keep their names and for a file,
-    // and merges it into the project by position. The project counts as
-    // changed afterwards (sites read before a failure stay merged).
+    // and merges it into the project by position, as one step ("Add
+    // Special"; sites read before a failure stay merged).
     void AddSpecial();
     // Add From DB: the "Import from Database" dialog for this project. Each
     // import it makes is one step on the undo stack.

@@ -131,6 +131,43 @@ TEST_F(MergeCommandTest, AddToProjectMergesAProjectFileAndADataFileByName) {
     EXPECT_TRUE(HasHint(hints, UpdateHint::RefreshAll));
 }
 
+// Each merge is one step like every other change: undo gives back the
+// project as it was, with its name, and the steps before it stay.
+TEST_F(MergeCommandTest, AMergeIsOneUndoStep) {
+    struct Case {
+        int command;
+        const char* step;
+    };
+    for (const Case& c :
+         {Case{cmd::kAddToProject, "Add to Project"}, Case{cmd::kAddSpecial, "Add Special"}}) {
+        SCOPED_TRACE(c.step);
+        CQuorrelDoc* doc = Open(PumpingProject(2000, 2001, {"A"}, 0));
+        ASSERT_NE(doc, nullptr);
+        const ruvola::Project& p = doc->GetProject();
+        const std::string name = p.name;
+        doc->SortSites();  // a step before the merge
+        dialogs_.answers = {Saved(PumpingProject(2000, 2001, {"A", "B"}, 500000), "more.dsi")};
+        ModalAnswerer<AddSpecialDlg> ok([](AddSpecialDlg& dlg) { dlg.OkButton()->click(); });
+        ASSERT_TRUE(Frame().RunCommand(c.command));
+        ASSERT_EQ(Names(p), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(RateAt(p.sites[0], 2001, 5), 500000 + 2001);
+        EXPECT_EQ(doc->UndoStack().count(), 2);
+        EXPECT_EQ(doc->UndoStack().undoText(), QString::fromLatin1(c.step));
+
+        doc->UndoStack().undo();
+        EXPECT_EQ(Names(p), std::vector<std::string>{"A"});
+        EXPECT_EQ(RateAt(p.sites[0], 2001, 5), 2001);
+        EXPECT_EQ(p.name, name);
+        doc->UndoStack().undo();
+        EXPECT_FALSE(doc->IsModified());
+        doc->UndoStack().redo();
+        doc->UndoStack().redo();
+        EXPECT_EQ(Names(p), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(RateAt(p.sites[0], 2001, 5), 500000 + 2001);
+        doc->OnCloseDocument();
+    }
+}
+
 TEST_F(MergeCommandTest, TheReadersAndImportersRefusalsAreShown) {
     CQuorrelDoc* doc = Open(PumpingProject(2000, 2001, {"A"}, 0));
     ASSERT_NE(doc, nullptr);
