@@ -33,6 +33,38 @@ PropertiesProblem Problem(PropertiesField field, std::string message, bool messa
     return PropertiesProblem{field, std::move(message), messageBox};
 }
 
+std::string YearList(const std::vector<int>& years) {
+    std::string text;
+    for (int year : years) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(year);
+    }
+    return text;
+}
+
+// Keeps the forecast's source years that are measured years of the period
+// first..last (shown years): the others have no records to draw on, and a
+// label naming them would say the forecast used them. A forecast left with
+// none is zeroed. Returns what the user is told, empty when all are kept.
+std::string KeepMeasuredSources(const char* forecast, int first, int last, ForecastMode& mode,
+                                std::vector<int>& years) {
+    std::vector<int> kept;
+    std::vector<int> dropped;
+    for (int year : years)
+        (year >= first && year <= last ? kept : dropped).push_back(year);
+    if (dropped.empty()) return {};
+    years = kept;
+    const std::string why = YearList(dropped) + (dropped.size() == 1 ? " is" : " are") +
+                            " no longer a measured year (" + std::to_string(first) + " to " +
+                            std::to_string(last) + ").";
+    if (kept.empty()) {
+        mode = ForecastMode::None;
+        return std::string("The ") + forecast + " forecast is now zeroed: " + why;
+    }
+    return std::string("The ") + forecast + " forecast now draws on " + YearList(kept) +
+           " only: " + why;
+}
+
 }  // namespace
 
 ProjectProperties PropertiesOf(const Project& project) {
@@ -103,7 +135,8 @@ bool ReworksPeriod(const Project& project, const ProjectProperties& p) {
            p.endYear != project.historicalEndYear || p.yearType != project.viewYearMode;
 }
 
-void ApplyProperties(Project& project, const ProjectProperties& p) {
+std::string ApplyProperties(Project& project, const ProjectProperties& p) {
+    std::string note;
     // The results of the last run stay aligned with the window they were
     // computed for.
     FitOutputsToRunWindow(project);
@@ -136,10 +169,16 @@ void ApplyProperties(Project& project, const ProjectProperties& p) {
         if (p.postEndOn) {
             project.synthMode = p.postEndMode;
             project.synthYears = p.postEndYears;
+            note += KeepMeasuredSources("post-end", p.startYear, p.endYear, project.synthMode,
+                                        project.synthYears);
         }
         if (p.preStartOn) {
             project.presynthMode = p.preStartMode;
             project.presynthYears = p.preStartYears;
+            const std::string pre = KeepMeasuredSources(
+                "pre-start", p.startYear, p.endYear, project.presynthMode, project.presynthYears);
+            if (!note.empty() && !pre.empty()) note += ' ';
+            note += pre;
         }
         project.projectedDataMultipliers = p.multipliers;
         SetYearType(project, p.yearType);
@@ -166,6 +205,7 @@ void ApplyProperties(Project& project, const ProjectProperties& p) {
     }
 
     if (project.runIgnoreYear <= 0) project.runIgnoreYear = project.endYear;
+    return note;
 }
 
 }  // namespace ruvola

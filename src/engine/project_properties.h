@@ -95,10 +95,14 @@ bool ReworksPeriod(const Project& project, const ProjectProperties& properties);
 //     forecasts that are on are synthesized with their modes, source years,
 //     the multipliers and the precision, post-end first, and labelled; a
 //     forecast that is off has an empty label, and a forecast that reaches
-//     no year gets mode None;
+//     no year gets mode None. Source years that are not measured years of
+//     the new period (a shorter period leaves them out) have no records to
+//     draw on: they are dropped from the forecast's list, so its label names
+//     only the years it uses, and a forecast left without any is zeroed;
 //  4. an ignore year of 0 or less becomes the end year.
-// May raise GenericError from the series; the project is then partly
-// changed, so callers apply to a copy.
-void ApplyProperties(Project& project, const ProjectProperties& properties);
+// Returns what the user is to be told about dropped source years, empty when
+// none was. May raise GenericError from the series; the project is then
+// partly changed, so callers apply to a copy.
+std::string ApplyProperties(Project& project, const ProjectProperties& properties);
 
 }  // namespace ruvola

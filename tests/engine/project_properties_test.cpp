@@ -180,6 +180,42 @@ TEST(ProjectProperties, PrecisionRoundsSynthesizedValues) {
     }
 }
 
+// A shorter period leaves some source years unmeasured: they have no
+// records, so the forecast draws on the others, its label names only those,
+// and the user is told. Without any left the forecast is zeroed.
+TEST(ProjectProperties, SourceYearsOutsideTheNewPeriodAreLeftOutAndSaid) {
+    Project p = Measured(1990, 1995);
+    ProjectProperties props = PropertiesOf(p);
+    props.modifyForecasting = true;
+    props.postEndOn = true;
+    props.postEndYear = 1998;
+    props.postEndMode = ForecastMode::Average;
+    props.postEndYears = {1993, 1994, 1995};
+    props.preStartOn = true;
+    props.preStartYear = 1988;
+    props.preStartMode = ForecastMode::SingleYear;
+    props.preStartYears = {1995};
+    props.precision = 2;
+    EXPECT_EQ(ApplyProperties(p, props), "");
+    ASSERT_EQ(p.synthLabel, "average of years 1993, 1994, 1995");
+
+    // Only the ending year changes, as the dialog does it unchecked.
+    ProjectProperties shorter = PropertiesOf(p);
+    shorter.endYear = 1994;
+    shorter.precision = 2;
+    EXPECT_EQ(ApplyProperties(p, shorter),
+              "The post-end forecast now draws on 1993, 1994 only: 1995 is no longer a measured "
+              "year (1990 to 1994). The pre-start forecast is now zeroed: 1995 is no longer a "
+              "measured year (1990 to 1994).");
+    EXPECT_EQ(p.historicalEndYear, 1994);
+    EXPECT_EQ(p.synthYears, (std::vector<int>{1993, 1994}));
+    EXPECT_EQ(p.synthLabel, "average of years 1993, 1994");
+    EXPECT_NEAR(WellQ(p, 1996, 6), 13.85, 1e-5);  // (13.345 + 14.345) / 2, two places
+    EXPECT_EQ(p.presynthMode, ForecastMode::None);
+    EXPECT_EQ(p.presynthLabel, "zeroed.");
+    EXPECT_EQ(WellQ(p, 1988, 0), 0.0);
+}
+
 TEST(ProjectProperties, MultipliersChangePostEndYearsOnly) {
     Project p = Measured(1990, 1993);
     ProjectProperties props = WithForecasts(p, 1989, 1994);

@@ -255,7 +255,12 @@ void PropertiesDlg::ShowSettings() {
     postEndEdit_->setText(QString::number(props_.postEndYear));
     preStartOn_->setChecked(props_.preStartOn);
     preStartEdit_->setText(QString::number(props_.preStartYear));
-    precisionEdit_->clear();
+    precisionEdit_->setText(props_.precision >= 0 ? QString::number(props_.precision) : QString());
+}
+
+void PropertiesDlg::SetPrecision(int precision) {
+    props_.precision = precision < 0 ? -1 : precision;
+    precisionEdit_->setText(props_.precision >= 0 ? QString::number(props_.precision) : QString());
 }
 
 void PropertiesDlg::ReadControls() {

@@ -39,6 +39,9 @@ class PropertiesDlg : public QDialog {
     explicit PropertiesDlg(const ruvola::Project& project, QWidget* parent = nullptr);
 
     const ruvola::ProjectProperties& Properties() const { return props_; }
+    // The precision the dialog starts with (the project does not hold one):
+    // the one the forecasts were last made with, negative for none.
+    void SetPrecision(int precision);
 
     // The note the icon button carries as its tip, in the tips' markup;
     // empty when the button is hidden.

@@ -57,6 +57,7 @@ void WriteDisplaySettings(const DisplaySettings& s, std::ostream& out) {
     WriteList(out, s.selectedYears);
     out << '\n';
     out << digit(s.monthMajor) << " Month Major\n";
+    out << s.forecastPrecision << " Forecast Precision\n";
 }
 
 void ReadDisplaySettings(DisplaySettings& s, std::istream& in) {
@@ -90,7 +91,12 @@ void ReadDisplaySettings(DisplaySettings& s, std::istream& in) {
 
     if (!GoesOn(in)) return;
     int value = 0;
-    if (in >> value) s.monthMajor = value == 1;
+    if (!(in >> value)) return;
+    s.monthMajor = value == 1;
+    SkipRestOfLine(in);
+
+    if (!GoesOn(in)) return;
+    if (in >> value) s.forecastPrecision = value < 0 ? -1 : value;
 }
 
 }  // namespace quarnet

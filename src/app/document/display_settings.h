@@ -10,7 +10,7 @@ namespace quarnet {
 // file's name with the extension ".dsa") and never in the project file. The
 // output page sets most of these from its check boxes and lists; the
 // modified-mode input page keeps its wells table's column widths here.
-// Everything starts false or empty.
+// Everything starts false or empty, the precision at none.
 struct DisplaySettings {
     std::vector<int> wellColumnWidths;  // pixels, in column order
     bool openInExcel = false;           // "Open In Excel"
@@ -23,11 +23,14 @@ struct DisplaySettings {
     bool monthMajor = false;            // "Month Major"
     std::vector<int> selectedSites;     // zero-based rows of the output page's site list
     std::vector<int> selectedYears;     // zero-based rows of its year list
+    // Decimal places the forecasts were last synthesized with (Set
+    // Properties), negative for none: the project file does not hold it.
+    int forecastPrecision = -1;
 
     bool operator==(const DisplaySettings&) const = default;
 };
 
-// Writes the eleven lines of the file:
+// Writes the twelve lines of the file:
 //   1  the width count, then each width after a space
 //   2  "Output Options:"
 //   3-8  a flag digit (0 or 1) then " Excel", " Compact", " Database",
@@ -35,11 +38,13 @@ struct DisplaySettings {
 //   9  the single-column digit directly followed by "Single Column"
 //   10 the site count and sites, a space, the year count and years
 //   11 the month-major digit then " Month Major"
+//   12 the forecast precision then " Forecast Precision"
 void WriteDisplaySettings(const DisplaySettings& settings, std::ostream& out);
 
 // Reads what `in` holds into `settings`, by whitespace-separated integers:
 // the widths, then (once a line containing "Output Options" is found) the
-// seven flags, the site and year selections and the month-major flag. A flag
+// seven flags, the site and year selections, the month-major flag and the
+// forecast precision (a value below -1 reads as -1). A flag
 // is set only by the digit 1. The file may end anywhere: what it does not
 // hold keeps its earlier value, so files written before a setting existed
 // (or cut short) still load. Nothing is reported.

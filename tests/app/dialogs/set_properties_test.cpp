@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -13,6 +15,9 @@
 #include "dialogs/forecast_dlg.h"
 #include "dialogs/properties_dlg.h"
 #include "document/quorrel_doc.h"
+#include "document/quorrel_sheet.h"
+#include "document/quorrel_view.h"
+#include "pages/input_daily_page.h"
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
 #include "support/modal_answerer.h"
@@ -141,6 +146,52 @@ TEST_F(SetPropertiesTest, RefusedInputNeverReachesTheProject) {
     EXPECT_EQ(doc_->GetProject().historicalEndYear, 1993);
     EXPECT_FALSE(doc_->IsModified());
     EXPECT_FALSE(doc_->UndoStack().canUndo());
+}
+
+// Changing only the ending year synthesizes the post-end forecast again:
+// with the precision it was made with, from the years that are still
+// measured, with a label that names them and a message that says so.
+TEST_F(SetPropertiesTest, ANewEndingYearKeepsTheForecastsPrecisionAndNamesItsYears) {
+    MakeMeasured();
+    Project& p = doc_->GetProject();
+    for (int y = 1990; y <= 1993; ++y)  // more decimals than the forecast keeps
+        p.sites[0].wellRecords.SetValueDate(YearType::Calendar, WellPumpingTD::kQ,
+                                            y - 1980 + 0.3456, y, 6);
+    ASSERT_TRUE(Run([](PropertiesDlg& d) {
+        d.ModifyForecastingBox()->click();
+        d.PostEndBox()->click();
+        d.PostEndYearEdit()->setText(QStringLiteral("1996"));
+        ModalAnswerer<ForecastDlg> average([](ForecastDlg& f) {
+            f.ModeButton(ForecastMode::Average)->click();
+            f.AverageList()->clearSelection();
+            f.AverageList()->item(2)->setSelected(true);  // 1992
+            f.AverageList()->item(3)->setSelected(true);  // 1993
+            f.OkButton()->click();
+        });
+        d.PostEndForecastButton()->click();
+        d.PrecisionEdit()->setText(QStringLiteral("2"));
+        d.OkButton()->click();
+    }));
+    ASSERT_EQ(p.synthLabel, "average of years 1992, 1993");
+    EXPECT_NEAR(WellQ(p, 1995, 6), 12.85, 1e-5);
+
+    ASSERT_TRUE(Run([](PropertiesDlg& d) {
+        EXPECT_EQ(d.PrecisionEdit()->text(), QStringLiteral("2"));
+        d.EndYearEdit()->setText(QStringLiteral("1992"));
+        d.OkButton()->click();
+    }));
+    EXPECT_EQ(p.historicalEndYear, 1992);
+    EXPECT_EQ(p.endYear, 1996);
+    EXPECT_EQ(p.synthLabel, "average of years 1992");
+    EXPECT_NEAR(WellQ(p, 1993, 6), 12.35, 1e-5);  // now a forecast year, two places
+    EXPECT_NEAR(WellQ(p, 1995, 6), 12.35, 1e-5);
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{
+                                "The post-end forecast now draws on 1992 only: 1993 is no longer "
+                                "a measured year (1990 to 1992)."});
+    auto* page = qobject_cast<InputDailyPage*>(doc_->Views().first()->Sheet()->InputPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->YearLabel(3)->text(),
+              QStringLiteral("Post-End Year: 1996 [average of years 1992]"));
 }
 
 // Undo brings back the period, the labels and the records; redo the change.

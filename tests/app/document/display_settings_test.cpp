@@ -1,4 +1,4 @@
-// The display-settings file: its eleven lines, and files that end early or
+// The display-settings file: its twelve lines, and files that end early or
 // hold unexpected digits.
 #include <gtest/gtest.h>
 
@@ -22,12 +22,13 @@ DisplaySettings Read(const std::string& text, DisplaySettings settings = {}) {
     return settings;
 }
 
-TEST(DisplaySettingsTest, WritesElevenLinesAndReadsThemBack) {
+TEST(DisplaySettingsTest, WritesTwelveLinesAndReadsThemBack) {
     DisplaySettings s;
     s.wellColumnWidths = {80, 120};
     s.openInExcel = true;
     s.selectedSites = {0, 2};
     s.selectedYears = {5};
+    s.forecastPrecision = 2;
     EXPECT_EQ(Written(s),
               "2 80 120\n"
               "Output Options:\n"
@@ -39,8 +40,14 @@ TEST(DisplaySettingsTest, WritesElevenLinesAndReadsThemBack) {
               "0 Trim ID\n"
               "0Single Column\n"
               "2 0 2 1 5\n"
-              "0 Month Major\n");
+              "0 Month Major\n"
+              "2 Forecast Precision\n");
     EXPECT_EQ(Read(Written(s)), s);
+    // A file written before the precision was kept reads as no rounding.
+    const std::string eleven = Written(s).substr(0, Written(s).rfind("2 Forecast"));
+    DisplaySettings rounded = Read(eleven, s);
+    EXPECT_EQ(rounded.forecastPrecision, 2);  // what it does not hold stays
+    EXPECT_EQ(Read(eleven).forecastPrecision, -1);
 
     DisplaySettings all;
     all.openInExcel = all.compact = all.database = all.positiveDepletions = all.standard =
