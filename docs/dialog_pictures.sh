@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/properties-dialog.png and docs/forecast-options-dialog.png:
 # the project properties and forecast options dialogs drawn offscreen by the
-# app tests' picture test.
+# small program docs/dialog_pictures.cpp.
 set -euo pipefail
 case "${1:-}" in
   "") ;;
@@ -15,9 +15,9 @@ case "${1:-}" in
 esac
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$top/build}"
-cmake --build "$build" --target app_tests
+cmake --build "$build" --target dialog_pictures
 runtime="$(mktemp -d)"
+chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" QUARNET_PICTURES_DIR="$top/docs" \
-  "$build/bin/app_tests" --gtest_filter='DialogPictures.*'
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" "$build/bin/dialog_pictures" "$top/docs"
 echo "Wrote $top/docs/properties-dialog.png and $top/docs/forecast-options-dialog.png"
