@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "common/enums.h"
 #include "common/site_parameters.h"
@@ -37,5 +38,11 @@ const BoundaryConditionInfo* FindBoundaryConditionByExchangeWord(std::string_vie
 // white and check what is typed there. (The computation reads the no-flow
 // distance B only for a partial stream segment.)
 bool UsesParameter(BoundaryCondition condition, SiteParameter parameter);
+
+// The parameters the condition uses beyond W, B, T, S, X and the effective
+// SDF, in the order of SiteParameter: the ones the text exchange writes
+// after the condition's word ("streambed resistance 0.5"), since its site
+// line has no column for them.
+std::vector<SiteParameter> ParametersAfterExchangeWord(BoundaryCondition condition);
 
 }  // namespace ruvola

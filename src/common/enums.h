@@ -15,7 +15,9 @@ enum class BoundaryCondition : int {
     AlluvialAquifer = 1,
     NoFlow = 2,
     EffectiveSdf = 3,
-    Urf = 4,  // depletion from the site's unit response functions
+    Urf = 4,                  // depletion from the site's unit response functions
+    StreambedResistance = 5,  // a stream reached through a resistive streambed
+    LeakyAquitard = 6,        // a stream in an aquitard above a leaky aquifer
 };
 
 enum class DisplayMode : int {

@@ -30,6 +30,18 @@ std::string_view SiteParameterName(SiteParameter parameter) {
             return "distance from the well to the stream (X)";
         case SiteParameter::Sdf:
             return "effective SDF";
+        case SiteParameter::Lambda:
+            return "streambed conductance (lambda)";
+        case SiteParameter::KPrime:
+            return "aquitard vertical hydraulic conductivity (K')";
+        case SiteParameter::BPrime:
+            return "aquitard thickness (B')";
+        case SiteParameter::BDoublePrime:
+            return "distance from the streambed to the aquitard bottom (B'')";
+        case SiteParameter::Sigma:
+            return "aquitard specific yield (sigma)";
+        case SiteParameter::StreamWidth:
+            return "stream width (w)";
     }
     return "parameter";
 }
@@ -39,6 +51,7 @@ std::string SiteParameterProblem(SiteParameter parameter, double value) {
     if (!std::isfinite(value)) return name + " is not a number";
     switch (parameter) {
         case SiteParameter::S:
+        case SiteParameter::Sigma:
             if (value <= 0.0 || value > 1.0)
                 return name + " must be greater than 0 and at most 1, not " + ValueText(value);
             return {};
@@ -49,6 +62,11 @@ std::string SiteParameterProblem(SiteParameter parameter, double value) {
         case SiteParameter::B:
         case SiteParameter::T:
         case SiteParameter::X:
+        case SiteParameter::Lambda:
+        case SiteParameter::KPrime:
+        case SiteParameter::BPrime:
+        case SiteParameter::BDoublePrime:
+        case SiteParameter::StreamWidth:
             if (value <= 0.0) return name + " must be greater than 0, not " + ValueText(value);
             return {};
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/streambed_responses.h"
+
 namespace ruvola::responses {
 
 void Dispatch(const Forms& forms, const AquiferInputs& aquifer, const StepTiming& timing,
@@ -12,6 +14,14 @@ void Dispatch(const Forms& forms, const AquiferInputs& aquifer, const StepTiming
     }
     std::fill(rateResponse.begin(), rateResponse.end(), 1.0);
     std::fill(volumeResponse.begin(), volumeResponse.end(), 1.0);
+
+    // One computation serves both forms: the kernels have no slower literal
+    // arithmetic to be held to.
+    if (aquifer.boundaryCondition == BoundaryCondition::StreambedResistance ||
+        aquifer.boundaryCondition == BoundaryCondition::LeakyAquitard) {
+        StreambedResponses(aquifer, timing, rateResponse, volumeResponse);
+        return;
+    }
 
     const bool openStart = aquifer.segmentStart == kOpenSegmentStart;
     const bool openEnd = aquifer.segmentEnd == kOpenSegmentEnd;
@@ -31,7 +41,9 @@ void Dispatch(const Forms& forms, const AquiferInputs& aquifer, const StepTiming
             case BoundaryCondition::AlluvialAquifer:
                 forms.alluvial(aquifer, timing, kernel, rateResponse, volumeResponse);
                 break;
-            case BoundaryCondition::Urf:  // convolved with its own table instead
+            case BoundaryCondition::Urf:                  // convolved with its own table instead
+            case BoundaryCondition::StreambedResistance:  // above
+            case BoundaryCondition::LeakyAquitard:
                 break;
         }
         return;
@@ -63,6 +75,8 @@ void Dispatch(const Forms& forms, const AquiferInputs& aquifer, const StepTiming
             break;
         case BoundaryCondition::EffectiveSdf:  // a stretch has no SDF form: stays 1
         case BoundaryCondition::Urf:
+        case BoundaryCondition::StreambedResistance:
+        case BoundaryCondition::LeakyAquitard:
             break;
     }
 }

@@ -28,6 +28,12 @@ struct AquiferInputs {
     bool useStreamSegment = false;                 // only a stretch of the stream counts
     double segmentStart = 0.0;                     // z1, feet along the stream; -99999: unbounded
     double segmentEnd = 0.0;                       // z2, feet along the stream; 99999: unbounded
+    double streambedConductance = 0.0;             // lambda, feet per day (streambed resistance)
+    double aquitardConductivity = 0.0;             // K', feet per day (leaky aquitard)
+    double aquitardThickness = 0.0;                // B', feet
+    double streambedToAquitardBottom = 0.0;        // B'', feet
+    double aquitardSpecificYield = 0.0;            // sigma
+    double streamWidth = 0.0;                      // w, feet
 };
 
 // The sentinels of an unbounded segment end.
@@ -49,10 +55,14 @@ struct StepTiming {
 // have the same length, the step count n; std::invalid_argument otherwise).
 // Every entry starts at 1, and stays 1 where a condition computes nothing: for
 // parameters that block the condition (T not above 0; for the alluvial aquifer
-// also W or S not above 0), for an effective-SDF site restricted to a stream
-// segment, for unit-response-function sites, and for the alluvial entries from
-// n - firstPumpingRecord on. A segment unbounded on both sides is the whole
-// stream and gives exactly the responses without a segment. Allocates nothing.
+// also W or S not above 0; for the streambed and aquitard conditions any of
+// their parameters not positive and finite), for an effective-SDF site
+// restricted to a stream segment, for unit-response-function sites, and for
+// the alluvial entries from n - firstPumpingRecord on. A stream segment does
+// not apply to the streambed and aquitard conditions: they always take the
+// whole stream. A segment unbounded on both sides is the whole
+// stream and gives exactly the responses without a segment. Allocates nothing
+// but a leaky aquitard's work arrays (a few values per step).
 // An alluvial image series that has not ended within its limit (see
 // ImagePairBudget in site_limits.h) throws SiteComputationError naming the
 // aquifer values; every series that ends within it gives what it always gave.

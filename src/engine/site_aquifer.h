@@ -16,7 +16,13 @@ inline AquiferInputs AquiferInputsOf(const Site& s) {
             s.distanceToPerpendicularBoundary,
             s.useStreamSegment,
             s.segmentStart,
-            s.segmentEnd};
+            s.segmentEnd,
+            s.streambedConductance,
+            s.aquitardConductivity,
+            s.aquitardThickness,
+            s.streambedToAquitardBottom,
+            s.aquitardSpecificYield,
+            s.streamWidth};
 }
 
 }  // namespace ruvola

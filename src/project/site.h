@@ -64,6 +64,15 @@ struct Site {
     std::vector<bool> showInOutput;  // one flag per output column
     std::vector<double> monthlyUrf;  // monthly unit response function
     std::vector<double> dailyUrf;    // daily unit response function
+    // A stream reached through its bed (Streambed Resistance) or sitting in
+    // an aquitard over the pumped aquifer (Leaky Aquitard); kept whatever the
+    // condition, for a later change back.
+    double streambedConductance = 0.0;       // lambda, feet per day
+    double aquitardConductivity = 0.0;       // K', vertical, feet per day
+    double aquitardThickness = 0.0;          // B', saturated, feet
+    double streambedToAquitardBottom = 0.0;  // B'', feet
+    double aquitardSpecificYield = 0.0;      // sigma, dimensionless
+    double streamWidth = 0.0;                // w, feet
 
     // Days or Months give the site's series their time types (daily or
     // monthly, values converted) and aggregations; any other code only

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/leaky_aquitard.h"
+#include "engine/responses_fast.h"
 #include "engine/stream_closed_forms.h"
+#include "engine/streambed_resistance.h"
 
 namespace ruvola {
 namespace {
@@ -223,6 +226,71 @@ TEST(ComputeResponses, LongerStepsSampleTheSameCurve) {
             EXPECT_EQ(dbl.rate[i], single.rate[2 * i + 1]) << i;
             EXPECT_EQ(dbl.volume[i], single.volume[2 * i + 1]) << i;
         }
+    }
+}
+
+// The streambed and aquitard conditions: the kernels in square feet per day
+// and days (T / 7.48051945, t = days(i) x (i + 1) x L, monthly steps on the
+// real month lengths too), the same in the fast form, for either error
+// function variant, and always over the whole stream.
+TEST(ComputeResponses, StreambedConditionsAreTheirKernelsInTheSitesUnits) {
+    AquiferInputs bed = Aquifer(BoundaryCondition::StreambedResistance);
+    bed.streambedConductance = 3;
+    AquiferInputs leaky = Aquifer(BoundaryCondition::LeakyAquitard);
+    leaky.aquitardConductivity = 0.05;
+    leaky.aquitardThickness = 15;
+    leaky.streambedToAquitardBottom = 2;
+    leaky.aquitardSpecificYield = 0.1;
+    leaky.streamWidth = 25;
+    const double tr = kT / 7.48051945;  // square feet per day
+    const std::vector<double> months = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    StepTiming daily;
+    StepTiming monthly;
+    monthly.days.monthLengths = months;
+    StepTiming twoDays;
+    twoDays.stepLength = 2;
+    const struct {
+        const char* name;
+        StepTiming timing;
+        int steps;
+    } grids[] = {{"daily", daily, 400}, {"monthly", monthly, 12}, {"two days", twoDays, 200}};
+    for (const auto& grid : grids) {
+        std::vector<double> times;
+        for (int i = 0; i < grid.steps; ++i)
+            times.push_back(grid.timing.days(i) * (i + 1) * grid.timing.stepLength);
+        std::vector<double> leakyRate(times.size()), leakyVolume(times.size());
+        LeakyAquitardFractions({tr, kS, kX, 0.05, 15, 2, 0.1, 25}, times, leakyRate, leakyVolume);
+        for (const AquiferInputs* a : {&bed, &leaky}) {
+            const AquiferInputs& aquifer = *a;
+            const bool isBed = a == &bed;
+            SCOPED_TRACE(testing::Message() << grid.name << (isBed ? " streambed" : " leaky"));
+            const Responses r = ComputeResponses(aquifer, grid.steps, grid.timing, &SeriesErfcPair);
+            for (int i = 0; i < grid.steps; ++i) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                const DepletionFractions f = isBed
+                                                 ? StreambedResistance(times[k], tr, kS, kX, 3)
+                                                 : DepletionFractions{leakyRate[k], leakyVolume[k]};
+                EXPECT_EQ(r.rate[k], f.rate) << i;
+                EXPECT_EQ(r.volume[k], f.volume) << i;
+            }
+            const Responses segment = ComputeResponses(WithSegment(aquifer, -300, 900), grid.steps,
+                                                       grid.timing, &FractionErfcPair);
+            std::vector<double> rate(r.rate.size()), volume(r.rate.size());
+            ComputeResponsesFast(aquifer, grid.timing, &FractionErfcPair, rate, volume);
+            EXPECT_EQ(segment.rate, r.rate);
+            EXPECT_EQ(segment.volume, r.volume);
+            EXPECT_EQ(rate, r.rate);
+            EXPECT_EQ(volume, r.volume);
+        }
+    }
+    // A parameter the condition cannot take leaves the responses at 1, as
+    // for the other conditions (the run refuses such a site before).
+    bed.streambedConductance = 0;
+    leaky.aquitardSpecificYield = 1.5;
+    for (const AquiferInputs& aquifer : {bed, leaky}) {
+        const Responses r = ComputeResponses(aquifer, 30, StepTiming{}, &SeriesErfcPair);
+        EXPECT_EQ(r.rate, std::vector<double>(30, 1.0));
+        EXPECT_EQ(r.volume, std::vector<double>(30, 1.0));
     }
 }
 

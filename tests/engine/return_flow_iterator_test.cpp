@@ -452,6 +452,13 @@ Project EveryBoundaryCondition(const std::string& name) {
         segment.segmentStart = condition == BoundaryCondition::NoFlow ? -99999 : -300;
         segment.segmentEnd = 900;
     }
+    well("Streambed", BoundaryCondition::StreambedResistance, 650).streambedConductance = 4;
+    Site& leaky = well("Leaky aquitard", BoundaryCondition::LeakyAquitard, 550);
+    leaky.aquitardConductivity = 0.05;
+    leaky.aquitardThickness = 15;
+    leaky.streambedToAquitardBottom = 2;
+    leaky.aquitardSpecificYield = 0.1;
+    leaky.streamWidth = 25;
     AddUnitResponseWell(project, false);
     AddUnitResponseWell(project, true);
     project.sites.back().name = "Monthly URF well";

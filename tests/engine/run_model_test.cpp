@@ -338,6 +338,9 @@ Project EveryKindProject(const std::string& name) {
         {"Hidden", BoundaryCondition::InfiniteAquifer, false, false},
         {"Recharge pond", BoundaryCondition::NoFlow, false, true},
         {"Recharge ditch", BoundaryCondition::AlluvialAquifer, false, true},
+        {"Streambed", BoundaryCondition::StreambedResistance, false, false},
+        {"Streambed segment", BoundaryCondition::StreambedResistance, true, false},  // whole stream
+        {"Leaky aquitard", BoundaryCondition::LeakyAquitard, false, false},
     };
     int k = 0;
     for (const Kind& kind : kinds) {
@@ -357,6 +360,12 @@ Project EveryKindProject(const std::string& name) {
         site.distanceToStream = 800 + 150 * k;
         site.distanceToParallelBoundary = 4000 + 200 * k;
         site.distanceToPerpendicularBoundary = 2500;
+        site.streambedConductance = 2 + k;
+        site.aquitardConductivity = 0.05;
+        site.aquitardThickness = 15;
+        site.streambedToAquitardBottom = 2;
+        site.aquitardSpecificYield = 0.1;
+        site.streamWidth = 25;
         if (kind.segment) {
             site.useStreamSegment = true;
             site.segmentStart =
@@ -421,7 +430,7 @@ TEST(RunModel, ParallelRunWritesWhatTheSequentialRunWrites) {
         SCOPED_TRACE(testing::Message() << run.threads << " threads");
         EXPECT_TRUE(run.dso == runs[0].dso);  // not printed: megabytes
         EXPECT_EQ(WithoutSeconds(run.progress), WithoutSeconds(runs[0].progress));
-        EXPECT_EQ(run.rows, run.keepResults ? 10u * 1096 : 0u);
+        EXPECT_EQ(run.rows, run.keepResults ? 13u * 1096 : 0u);
     }
 }
 
@@ -565,7 +574,7 @@ TEST(RunModel, FastRunMatchesTheDirectSuperpositionForEveryKindOfSite) {
     EXPECT_NE(dso[0], dso[1]);  // both paths ran: they round differently
     const auto direct = DepletionColumns(dso[0]);
     const auto fast = DepletionColumns(dso[1]);
-    ASSERT_EQ(direct.size(), 10u);
+    ASSERT_EQ(direct.size(), 13u);
     ASSERT_EQ(fast.size(), direct.size());
     for (std::size_t b = 0; b < direct.size(); ++b) {
         SCOPED_TRACE(names[b]);

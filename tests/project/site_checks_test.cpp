@@ -20,6 +20,12 @@ Site WellWith(BoundaryCondition condition) {
     site.distanceToParallelBoundary = 5000;
     site.distanceToPerpendicularBoundary = 3000;
     site.effectiveSdf = 40;
+    site.streambedConductance = 2;
+    site.aquitardConductivity = 0.1;
+    site.aquitardThickness = 20;
+    site.streambedToAquitardBottom = 2;
+    site.aquitardSpecificYield = 0.1;
+    site.streamWidth = 30;
     return site;
 }
 
@@ -53,6 +59,32 @@ TEST(SiteChecks, ParametersTheConditionReadsMustBeOnesThePhysicsCanTake) {
          "Error in Well 7: effective SDF must not be negative, not -1."},
         // The no-flow distance is read only for a partial segment.
         {BoundaryCondition::NoFlow, &Site::distanceToPerpendicularBoundary, 0, ""},
+        {BoundaryCondition::StreambedResistance, &Site::streambedConductance, 0,
+         "Error in Well 7: streambed conductance (lambda) must be greater than 0, not 0."},
+        {BoundaryCondition::StreambedResistance, &Site::transmissivity, -1,
+         "Error in Well 7: transmissivity (T) must be greater than 0, not -1."},
+        {BoundaryCondition::StreambedResistance, &Site::aquitardThickness, 0, ""},
+        {BoundaryCondition::LeakyAquitard, &Site::streambedConductance, 0, ""},  // K' w / B''
+        {BoundaryCondition::LeakyAquitard, &Site::aquitardConductivity, -0.1,
+         "Error in Well 7: aquitard vertical hydraulic conductivity (K') must be greater than 0, "
+         "not -0.1."},
+        {BoundaryCondition::LeakyAquitard, &Site::aquitardThickness, 0,
+         "Error in Well 7: aquitard thickness (B') must be greater than 0, not 0."},
+        {BoundaryCondition::LeakyAquitard, &Site::streambedToAquitardBottom, nan,
+         "Error in Well 7: distance from the streambed to the aquitard bottom (B'') is not a "
+         "number."},
+        {BoundaryCondition::LeakyAquitard, &Site::aquitardSpecificYield, 1, ""},
+        {BoundaryCondition::LeakyAquitard, &Site::aquitardSpecificYield, 1.01,
+         "Error in Well 7: aquitard specific yield (sigma) must be greater than 0 and at most 1, "
+         "not 1.01."},
+        {BoundaryCondition::LeakyAquitard, &Site::aquitardSpecificYield, 0,
+         "Error in Well 7: aquitard specific yield (sigma) must be greater than 0 and at most 1, "
+         "not 0."},
+        {BoundaryCondition::LeakyAquitard, &Site::streamWidth, -30,
+         "Error in Well 7: stream width (w) must be greater than 0, not -30."},
+        // A damaged file's code that no condition has.
+        {static_cast<BoundaryCondition>(8), &Site::transmissivity, 85000,
+         "Error in Well 7: boundary condition 8 is unknown."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.condition) << " " << c.value);

@@ -37,6 +37,12 @@ std::vector<std::string> MergeSite(Site& site, const Site& source) {
     site.useStreamSegment = source.useStreamSegment;
     site.segmentStart = source.segmentStart;
     site.segmentEnd = source.segmentEnd;
+    site.streambedConductance = source.streambedConductance;
+    site.aquitardConductivity = source.aquitardConductivity;
+    site.aquitardThickness = source.aquitardThickness;
+    site.streambedToAquitardBottom = source.streambedToAquitardBottom;
+    site.aquitardSpecificYield = source.aquitardSpecificYield;
+    site.streamWidth = source.streamWidth;
     site.volumeUnits = source.volumeUnits;
     site.schedule = source.schedule;
     site.depletion = source.depletion;

@@ -544,6 +544,12 @@ std::string BoundaryWord(const Site& s) {
                 field += " " + Number(v);
             return field;
         }
+        case BoundaryCondition::StreambedResistance:
+            return "Streambed Resistance " + Number(s.streambedConductance);
+        case BoundaryCondition::LeakyAquitard:
+            return "Leaky Aquitard " + Number(s.aquitardConductivity) + " " +
+                   Number(s.aquitardThickness) + " " + Number(s.streambedToAquitardBottom) + " " +
+                   Number(s.aquitardSpecificYield) + " " + Number(s.streamWidth);
     }
     return "";
 }
