@@ -6,9 +6,14 @@
 
 namespace ruvola {
 
-// The format version files are written in. The reader accepts every version
-// up to it and reads each key only in the versions that have it.
-inline constexpr float kFormatVersion = 2.9f;
+// The newest format version. The reader accepts every version up to it and
+// reads each key only in the versions that have it.
+inline constexpr float kFormatVersion = 3.0f;
+// The writer writes 3.0 only for a project that needs it (a site whose
+// condition reads the streambed or aquitard lines of 3.0), and 2.9 for every
+// other, so that releases before 3.0 still read it.
+inline constexpr const char* kNewestVersionText = "3.0";
+inline constexpr const char* kClassicVersionText = "2.9";
 
 // The longest period of record (and run window) a Modified project may
 // span, in years. Every site of such a project holds daily or monthly values

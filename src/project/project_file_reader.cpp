@@ -347,6 +347,15 @@ void ProjectFileReader::ReadSite(Site& site, int k) {
     StreamBool("calculate depletion for segment of stream (zzseg)", site.useStreamSegment);
     Real("length of stream (z1, z2)", site.segmentStart);
     if (!ExtractReal(in_, site.segmentEnd)) throw KeyFailure{"length of stream (z1, z2)"};
+    if (Since(3.0f)) {
+        Real("streambed conductance (lambda)", site.streambedConductance);
+        const char* aquitard = "aquitard (kprime, bprime, bdouble, sigma, width)";
+        Real(aquitard, site.aquitardConductivity);
+        for (double* value : {&site.aquitardThickness, &site.streambedToAquitardBottom,
+                              &site.aquitardSpecificYield, &site.streamWidth}) {
+            if (!ExtractReal(in_, *value)) throw KeyFailure{aquitard};
+        }
+    }
 
     showFlag_ = true;
     if (Since(2.2f) && !Since(2.4f)) {

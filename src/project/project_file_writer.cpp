@@ -55,6 +55,14 @@ double At(const std::vector<float>& values, size_t i) {
     return i < values.size() ? static_cast<double>(values[i]) : kMissingValue;
 }
 
+// Whether a site's condition reads what only a version 3.0 file holds.
+bool NeedsVersion3(const Project& p) {
+    return std::any_of(p.sites.begin(), p.sites.end(), [](const Site& s) {
+        return s.boundaryCondition == BoundaryCondition::StreambedResistance ||
+               s.boundaryCondition == BoundaryCondition::LeakyAquitard;
+    });
+}
+
 class Writer {
   public:
     explicit Writer(std::ostream& out) : out_(out) { out_.precision(6); }
@@ -98,7 +106,8 @@ class Writer {
     }
 
     void Header(const Project& p) {
-        out_ << "version=" << kFormatVersion << '\n';
+        version3_ = NeedsVersion3(p);
+        out_ << "version=" << (version3_ ? kNewestVersionText : kClassicVersionText) << '\n';
         Line("start year", p.startYear);
         Line("historical start year", p.historicalStartYear);
         Line("historical end year", p.historicalEndYear);
@@ -151,6 +160,13 @@ class Writer {
         Line("calculate depletion for segment of stream (zzseg)", s.useStreamSegment);
         out_ << "length of stream (z1, z2)=" << Writable(s.segmentStart) << ' '
              << Writable(s.segmentEnd) << '\n';
+        if (version3_) {
+            Line("streambed conductance (lambda)", s.streambedConductance);
+            out_ << "aquitard (kprime, bprime, bdouble, sigma, width)="
+                 << Writable(s.aquitardConductivity) << ' ' << Writable(s.aquitardThickness) << ' '
+                 << Writable(s.streambedToAquitardBottom) << ' '
+                 << Writable(s.aquitardSpecificYield) << ' ' << Writable(s.streamWidth) << '\n';
+        }
 
         const std::vector<float> q = Flatten(s.pumpingRecords, PumpingRecTD::kQ);
         const std::vector<float> delt = Flatten(s.pumpingRecords, PumpingRecTD::kDelt);
@@ -210,6 +226,7 @@ class Writer {
 
   private:
     std::ostream& out_;
+    bool version3_ = false;  // the site blocks carry the streambed and aquitard lines
 };
 
 }  // namespace

@@ -228,6 +228,99 @@ TEST(ProjectFile, Version29WrittenAndReadBackIsTheSameProject) {
     EXPECT_EQ(ReadFile(again), text);
 }
 
+// A stream behind its bed or in an aquitard needs the lines only 3.0 has:
+// a project with such a site is written as 3.0, every other stays 2.9 for
+// the releases that read no further.
+TEST(ProjectFile, Version30IsWrittenOnlyForTheStreambedConditionsAndReadsBack) {
+    TempFolder folder;
+    const std::string path = folder.Path("streambed.dsi");
+    Project written = SampleProject();
+    for (Site& s : written.sites) {
+        s.streambedConductance = 0.123456789;
+        s.aquitardConductivity = 0.0123456789;
+        s.aquitardThickness = 12.3456789;
+        s.streambedToAquitardBottom = 1.23456789;
+        s.aquitardSpecificYield = 0.0987654321;
+        s.streamWidth = 33.3333333;
+    }
+    written.sites[0].boundaryCondition = BoundaryCondition::StreambedResistance;
+    written.sites[1].boundaryCondition = BoundaryCondition::LeakyAquitard;
+    ASSERT_EQ(WriteProject(written, path), "");
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.substr(0, 12), "version=3.0\n");
+    // Right after the stream segment, in every site block.
+    EXPECT_NE(text.find("length of stream (z1, z2)=-120.5 3000.12\n"
+                        "streambed conductance (lambda)=0.123457\n"
+                        "aquitard (kprime, bprime, bdouble, sigma, width)=0.0123457 12.3457 "
+                        "1.23457 0.0987654 33.3333\nnumber of pumping records=36\n"),
+              std::string::npos);
+    RecordingUi ui;
+    ScopedUserInterface scope(ui);
+    Project p;
+    ASSERT_EQ(ReadProject(p, path, true, false, false), "");
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(p.sites.size(), 2u);
+    EXPECT_EQ(p.sites[0].boundaryCondition, BoundaryCondition::StreambedResistance);
+    EXPECT_EQ(p.sites[1].boundaryCondition, BoundaryCondition::LeakyAquitard);
+    EXPECT_EQ(p.sites[0].streambedConductance, 0.123457);  // six digits, as the parameters
+    EXPECT_EQ(p.sites[0].streamWidth, 33.3333);
+    EXPECT_EQ(p.sites[1].streambedConductance, 0.123456789);  // from here on, every digit
+    EXPECT_EQ(p.sites[1].aquitardConductivity, 0.0123456789);
+    EXPECT_EQ(p.sites[1].aquitardThickness, 12.3456789);
+    EXPECT_EQ(p.sites[1].streambedToAquitardBottom, 1.23456789);
+    EXPECT_EQ(p.sites[1].aquitardSpecificYield, 0.0987654321);
+    EXPECT_EQ(p.sites[1].streamWidth, 33.3333333);
+    ExpectSameSeries(written.sites[1].rechargeRecords, p.sites[1].rechargeRecords, "recharge");
+    EXPECT_EQ(p.sites[1].dailyUrf, written.sites[1].dailyUrf);  // the URF file still follows
+    const std::string again = folder.Path("again.dsi");
+    ASSERT_EQ(WriteProject(p, again), "");
+    EXPECT_EQ(ReadFile(again), text);
+
+    // Back to other conditions: 2.9, and the streambed values are not written.
+    for (Site& s : p.sites)
+        s.boundaryCondition = BoundaryCondition::NoFlow;
+    const std::string text29 = TextOf(p);
+    EXPECT_EQ(text29.substr(0, 12), "version=2.9\n");
+    EXPECT_EQ(text29.find("streambed conductance"), std::string::npos);
+
+    // A 2.9 file cannot hold the values: a site of condition 5 in one (an
+    // edited file) reads as now, the condition with its values at 0, which
+    // the run then refuses by name.
+    std::string edited = TextOf(SampleProject());
+    edited.replace(edited.find("boundary condition=4"), 20, "boundary condition=5");
+    Project old;
+    ASSERT_EQ(ReadText(old, edited), "");
+    EXPECT_EQ(old.sites[0].boundaryCondition, BoundaryCondition::StreambedResistance);
+    EXPECT_EQ(old.sites[0].streambedConductance, 0.0);
+}
+
+TEST(ProjectFile, Version30LinesReportTheirOwnParseErrors) {
+    Project sample = SampleProject();
+    sample.sites[0].boundaryCondition = BoundaryCondition::LeakyAquitard;
+    const std::string text = TextOf(sample);
+    const std::string lambda = "streambed conductance (lambda)";
+    const std::string aquitard = "aquitard (kprime, bprime, bdouble, sigma, width)";
+    const std::string aquitardLine = aquitard + "=0 0 0 0 0\n";
+    struct Case {
+        std::string from, to;
+    };
+    const Case cases[] = {
+        {lambda + "=", "broken="},
+        {aquitardLine, "broken=0 0 0 0 0\n"},
+        {aquitardLine, aquitard + "=0 0 0 0\n"},  // a number short
+        {aquitardLine, aquitard + "=0 0 x 0 0\n"},
+    };
+    for (const Case& c : cases) {
+        std::string broken = text;
+        broken.replace(broken.find(c.from), c.from.size(), c.to);
+        Project p;
+        EXPECT_EQ(ReadText(p, broken),
+                  ParseError(c.from.substr(0, 8) == "aquitard" ? aquitard : lambda))
+            << c.to;
+        EXPECT_TRUE(p.sites.empty());
+    }
+}
+
 // Whatever the writer writes, the reader reads: names and labels of any
 // length (an import takes them as they come) save and open again, with
 // their unit response lists, which follow the site name line.
@@ -387,13 +480,13 @@ TEST(ProjectFile, Before28TheUrfFileHoldsTheListOfTheTimeUnits) {
 TEST(ProjectFile, NewerVersionIsRefusedAndOnlyTheNameChanges) {
     Project p;
     p.startYear = 1999;
-    EXPECT_EQ(ReadText(p, "version=3\nstart year=2000\nnumber of sites=0\n"),
+    EXPECT_EQ(ReadText(p, "version=3.1\nstart year=2000\nnumber of sites=0\n"),
               "Error: the input file has a version number that is newer than the program "
               "version.  Please update the software by clicking \"Check for Updates\" in the "
               "help menu.");
     EXPECT_EQ(p.name, "P");
     EXPECT_EQ(p.startYear, 1999);
-    EXPECT_EQ(ReadText(p, "version=2.91\n"), ReadText(p, "version=3\n"));
+    EXPECT_EQ(ReadText(p, "version=3.01\n"), ReadText(p, "version=4\n"));
     EXPECT_EQ(ReadText(p, "versio=2.9\n"), ParseError("version"));
 }
 
@@ -596,7 +689,7 @@ TEST(ProjectFile, ReadTellsWhetherTheWholeFileWasRead) {
         {"second site cut", full.substr(0, full.find("header1=Pond") + 20), true},
         {"damaged output flags", flags, false},
         {"output columns cut", full.substr(0, full.find("descrip=Described = 1")), false},
-        {"newer version", "version=3\n", true},
+        {"newer version", "version=3.1\n", true},
     };
     for (const Case& c : cases) {
         RecordingUi ui;
