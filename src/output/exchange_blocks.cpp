@@ -3,6 +3,7 @@
 #include "common/boundary_conditions.h"
 #include "output/number_cell.h"
 #include "output/output_items.h"
+#include "project/site_parameter_field.h"
 
 namespace ruvola {
 
@@ -30,7 +31,12 @@ std::string BoundaryText(const Site& site) {
     if (site.boundaryCondition == BoundaryCondition::Urf)
         return "URF " + UrfText(site.monthlyUrf) + ' ' + UrfText(site.dailyUrf);
     const BoundaryConditionInfo* info = FindBoundaryCondition(site.boundaryCondition);
-    return info != nullptr ? std::string(info->exchangeWord) : std::string();
+    if (info == nullptr) return {};
+    // The word, then the parameters the line has no column for.
+    std::string text(info->exchangeWord);
+    for (const SiteParameter parameter : ParametersAfterExchangeWord(site.boundaryCondition))
+        text += ' ' + NumberCellText(site.*SiteParameterField(parameter));
+    return text;
 }
 
 }  // namespace

@@ -119,6 +119,54 @@ TEST(ExchangeRoundTrip, TheExportedYearsSitesParametersAndColumnsReadBack) {
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
 }
 
+// The streambed and aquitard conditions have no columns on the site line:
+// their parameters follow the condition's word and read back with it.
+TEST(ExchangeRoundTrip, StreambedConditionsKeepTheirParameters) {
+    test::RecordingUi ui;
+    ScopedUserInterface scope(ui);
+    const std::vector<double> values(12, 1.0);
+    Project project =
+        test::ResultsProject(TimeUnits::Months, YearType::Calendar, 2001, 2001, 2001,
+                             {{"Bed", false, values, values}, {"Aquitard", false, values, values}});
+    for (Site& s : project.sites) {
+        s.transmissivity = 90000;
+        s.specificYield = 0.2;
+        s.distanceToStream = 700;
+        s.streambedConductance = 0.123456789;
+        s.aquitardConductivity = 0.0123456789;
+        s.aquitardThickness = 25;
+        s.streambedToAquitardBottom = 2.5;
+        s.aquitardSpecificYield = 0.15;
+        s.streamWidth = 40;
+    }
+    project.sites[0].boundaryCondition = BoundaryCondition::StreambedResistance;
+    project.sites[1].boundaryCondition = BoundaryCondition::LeakyAquitard;
+    OutputOptions options;
+    options.showHeaders = true;
+    const std::string text = test::Export(project, OutputLayout::Standard, options, {0}, {0, 1});
+    EXPECT_NE(text.find("\tstreambed resistance 0.123457\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tleaky aquitard 0.0123457 25 2.5 0.15 40\t"), std::string::npos) << text;
+    const Project imported = Imported(text);
+    ASSERT_EQ(imported.sites.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const Site& original = project.sites[k];
+        const Site& site = imported.sites[k];
+        SCOPED_TRACE(original.name);
+        EXPECT_EQ(site.boundaryCondition, original.boundaryCondition);
+        EXPECT_EQ(site.transmissivity, original.transmissivity);
+        if (k == 0) {
+            EXPECT_EQ(site.streambedConductance, SixDigits(original.streambedConductance));
+        } else {
+            EXPECT_EQ(site.aquitardConductivity, SixDigits(original.aquitardConductivity));
+            EXPECT_EQ(site.aquitardThickness, original.aquitardThickness);
+            EXPECT_EQ(site.streambedToAquitardBottom, original.streambedToAquitardBottom);
+            EXPECT_EQ(site.aquitardSpecificYield, original.aquitardSpecificYield);
+            EXPECT_EQ(site.streamWidth, original.streamWidth);
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // "Trim ID to 1st Group" exports the first group of a name in quotes, which
 // the import reads as that shorter name; a name made only of commas is
 // exported whole and reads back unchanged.

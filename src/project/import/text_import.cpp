@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "common/boundary_conditions.h"
 #include "common/user_interface.h"
@@ -12,6 +14,7 @@
 #include "project/import/text_fields.h"
 #include "project/import/year_type_question.h"
 #include "project/project_file_format.h"
+#include "project/site_parameter_field.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {
@@ -60,6 +63,16 @@ bool ForecastModeOfWord(const std::string& word, ForecastMode& mode) {
     return true;
 }
 
+// "streambed conductance (lambda)", or "a, b and c".
+std::string ParameterList(const std::vector<SiteParameter>& parameters) {
+    std::string text;
+    for (std::size_t k = 0; k < parameters.size(); ++k) {
+        if (k > 0) text += k + 1 == parameters.size() ? " and " : ", ";
+        text += SiteParameterName(parameters[k]);
+    }
+    return text;
+}
+
 bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
@@ -83,13 +96,14 @@ class TextImporter {
     // The header line of a full project file; a message when its years make
     // no period of record.
     std::string ReadHeader(const std::string& line);
-    // The site lines and their data up to the end of the file.
-    void ReadSites(bool fullFile, const std::string& firstLine);
+    // The site lines and their data up to the end of the file; a message
+    // when a site line cannot be taken.
+    std::string ReadSites(bool fullFile, const std::string& firstLine);
 
   private:
     void ReadForecastLine(ForecastMode& mode, std::vector<int>& years, std::string& label);
-    void ReadParameters(Site& site, const std::string& line, bool added);
-    void ReadBoundary(Site& site, const std::string& field);
+    std::string ReadParameters(Site& site, const std::string& line, bool added);
+    std::string ReadBoundary(Site& site, const std::string& field);
     // False when a data line's year is not the expected one (the import
     // stops there).
     bool ReadData(Site& site, const std::string& firstLine);
@@ -201,7 +215,7 @@ void TextImporter::ReadForecastLine(ForecastMode& mode, std::vector<int>& years,
     label = ForecastLabel(mode, years);
 }
 
-void TextImporter::ReadSites(bool fullFile, const std::string& firstLine) {
+std::string TextImporter::ReadSites(bool fullFile, const std::string& firstLine) {
     fullFile_ = fullFile;
     int siteLines = 0;
     std::string line;
@@ -230,17 +244,21 @@ void TextImporter::ReadSites(bool fullFile, const std::string& firstLine) {
         if (p_.timeUnits == TimeUnits::Days || p_.timeUnits == TimeUnits::Months) {
             site.SetTimeUnits(p_.timeUnits);
         }
-        if (fullFile_) ReadParameters(site, line, added);
-        if (!ReadData(site, line)) return;
+        if (fullFile_) {
+            std::string message = ReadParameters(site, line, added);
+            if (!message.empty()) return message;
+        }
+        if (!ReadData(site, line)) return {};
     }
     if (fullFile_) {
         const size_t columns = static_cast<size_t>(p_.customOutputs.Count());
         for (Site& site : p_.sites)
             site.showInOutput.resize(columns, false);
     }
+    return {};
 }
 
-void TextImporter::ReadParameters(Site& site, const std::string& line, bool added) {
+std::string TextImporter::ReadParameters(Site& site, const std::string& line, bool added) {
     // A site already in the project keeps its parameters and flags unless
     // the line leaves its description empty.
     const std::vector<std::string> fields = SplitTabs(line);
@@ -271,7 +289,8 @@ void TextImporter::ReadParameters(Site& site, const std::string& line, bool adde
         if (s && s.peek() == '\t') s.get();
         std::string field;
         if (s && std::getline(s, field, '\t')) {
-            ReadBoundary(site, field);
+            std::string message = ReadBoundary(site, field);
+            if (!message.empty()) return message;
             site.showInOutput.clear();
             bool more = static_cast<bool>(std::getline(s, field, '\t'));
             if (more && Contains(field, "Partial Segments")) {
@@ -287,12 +306,35 @@ void TextImporter::ReadParameters(Site& site, const std::string& line, bool adde
     const int years = p_.endYear - p_.startYear + 1;
     site.pumpingRecords.SetYears(years, p_.startYear);
     site.recordMeta.SetYears(years, p_.startYear);
+    return {};
 }
 
-void TextImporter::ReadBoundary(Site& site, const std::string& field) {
+std::string TextImporter::ReadBoundary(Site& site, const std::string& field) {
     const std::string word = Lower(Trim(field));
     if (word.compare(0, 3, "urf") != 0) {
-        // A word no condition has leaves the site's condition as it was.
+        // A condition's word, and after it the numbers of the parameters
+        // the line has no column for, all of them and nothing else; a word
+        // no condition has leaves the site's condition as it was.
+        for (const BoundaryConditionInfo& info : BoundaryConditions()) {
+            const std::vector<SiteParameter> numbers = ParametersAfterExchangeWord(info.condition);
+            const std::string_view name = info.exchangeWord;
+            if (numbers.empty() || word.compare(0, name.size(), name) != 0) continue;
+            if (word.size() > name.size() && word[name.size()] != ' ') continue;
+            std::istringstream values(word.substr(name.size()));
+            std::vector<double> read;
+            double v = 0.0;
+            while (read.size() < numbers.size() && values >> v)
+                read.push_back(v);
+            std::string rest;
+            if (read.size() < numbers.size() || (values.clear(), values >> rest)) {
+                return "Error: site " + site.name + " in " + path_ + " has \"" + std::string(name) +
+                       "\" without its " + ParameterList(numbers) + ".";
+            }
+            site.boundaryCondition = info.condition;
+            for (std::size_t k = 0; k < numbers.size(); ++k)
+                site.*SiteParameterField(numbers[k]) = read[k];
+            return {};
+        }
         if (const BoundaryConditionInfo* info = FindBoundaryConditionByExchangeWord(word))
             site.boundaryCondition = info->condition;
     } else {
@@ -315,6 +357,7 @@ void TextImporter::ReadBoundary(Site& site, const std::string& field) {
         readList(site.monthlyUrf);
         readList(site.dailyUrf);
     }
+    return {};
 }
 
 bool TextImporter::ReadData(Site& site, const std::string& firstLine) {
@@ -412,8 +455,7 @@ std::string ImportText(Project& project, const std::string& path, bool sitesOnly
         const std::string message = importer.ReadHeader(first);
         if (!message.empty()) return message;
     }
-    importer.ReadSites(fullFile, first);
-    return {};
+    return importer.ReadSites(fullFile, first);
 }
 
 }  // namespace ruvola

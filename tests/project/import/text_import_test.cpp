@@ -311,6 +311,61 @@ TEST_F(TextImport, BoundaryWordsAndOutputFlags) {
     }
 }
 
+// The streambed and aquitard conditions carry the parameters the line has no
+// column for after their word; a word without all of them, or with more,
+// is refused rather than read as a condition with parameters of 0.
+TEST_F(TextImport, StreambedWordsCarryTheirNumbers) {
+    struct Case {
+        std::string field;
+        std::string message;  // empty: read
+    };
+    const std::string leakyNeeds =
+        "aquitard vertical hydraulic conductivity (K'), aquitard thickness (B'), distance from "
+        "the streambed to the aquitard bottom (B''), aquitard specific yield (sigma) and stream "
+        "width (w).";
+    const Case cases[] = {
+        {"Streambed Resistance 0.5", ""},
+        {"leaky aquitard 0.1 20 2 0.15 3E1", ""},
+        {"streambed resistance",
+         "has \"streambed resistance\" without its streambed conductance (lambda)."},
+        {"streambed resistance x",
+         "has \"streambed resistance\" without its streambed conductance (lambda)."},
+        {"streambed resistance 0.5 0.6",
+         "has \"streambed resistance\" without its streambed conductance (lambda)."},
+        {"leaky aquitard 0.1 20 2 0.15", "has \"leaky aquitard\" without its " + leakyNeeds},
+        {"leaky aquitard", "has \"leaky aquitard\" without its " + leakyNeeds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string text =
+            "2001\t2001\t2001\t2001\tMonthly\tCalendar\tA\t" + std::string(kHeaderComment) + "\n" +
+            SiteLine("W", "", "1\tWell\t0\t0\t9000\t0.2\t700\t0\t0\t0\t" + c.field + "\t1") +
+            MonthlyLine(2001, 0);
+        Project p;
+        const std::string path = folder.Path("data.txt");
+        const std::string answer = Import(p, text);
+        if (!c.message.empty()) {
+            EXPECT_EQ(answer, "Error: site W in " + path + " " + c.message);
+            continue;
+        }
+        ASSERT_EQ(answer, "");
+        const Site& s = p.sites[0];
+        if (c.field[0] == 'S') {
+            EXPECT_EQ(s.boundaryCondition, BoundaryCondition::StreambedResistance);
+            EXPECT_EQ(s.streambedConductance, 0.5);
+        } else {
+            EXPECT_EQ(s.boundaryCondition, BoundaryCondition::LeakyAquitard);
+            EXPECT_EQ(s.aquitardConductivity, 0.1);
+            EXPECT_EQ(s.aquitardThickness, 20);
+            EXPECT_EQ(s.streambedToAquitardBottom, 2);
+            EXPECT_EQ(s.aquitardSpecificYield, 0.15);
+            EXPECT_EQ(s.streamWidth, 30);
+        }
+        EXPECT_EQ(s.transmissivity, 9000);
+        EXPECT_EQ(s.showInOutput, std::vector<bool>{true});
+    }
+}
+
 TEST_F(TextImport, SiteAlreadyInTheProjectKeepsItsParametersUnlessTheDescriptionIsEmpty) {
     Project p = test::ModifiedProject(YearType::Calendar, TimeUnits::Months, 2001, 2001);
     p.AddSite("Kept", "mine");
