@@ -304,6 +304,65 @@ Project DailyWells() {
     return project;
 }
 
+// ---- Three wells alike but for how the stream meets the aquifer.
+
+// The same aquifer and the same pumping for all three: a stream in full
+// contact with the aquifer, a stream behind a silted bed, and a stream in a
+// clay layer over the aquifer. The charts of the three wells' depletion show
+// how much later, and how much less, the last two take from the stream.
+Project StreambedWells() {
+    const int first = 2016, last = 2020;
+    Project project;
+    project.displayMode = DisplayMode::Modified;
+    project.viewYearMode = YearType::Calendar;
+    project.startYear = project.historicalStartYear = project.runStartYear = first;
+    project.endYear = project.historicalEndYear = project.runEndYear = last;
+    project.runIgnoreYear = last;
+    project.useAverageDaysPerMonth = true;  // monthly steps
+    project.SetTimeUnits(TimeUnits::Months);
+
+    const Aquifer aquifer{BoundaryCondition::InfiniteAquifer, 60000, 0.2, 1000};
+    NewSite(project, "Open Channel Well", "Stream in full contact with the aquifer",
+            PumpingType::Irrigation, aquifer);
+    NewSite(project, "Silted Bed Well", "Stream behind a silted bed: 2 ft/day of conductance",
+            PumpingType::Irrigation, aquifer);
+    NewSite(project, "Clay Cap Well", "Stream in a clay layer over the aquifer, the same bed",
+            PumpingType::Irrigation, aquifer);
+    // References only once every site is in: adding one moves the others.
+    Site& open = project.sites[0];
+    Site& bed = project.sites[1];
+    Site& clay = project.sites[2];
+    bed.boundaryCondition = BoundaryCondition::StreambedResistance;
+    bed.streambedConductance = 2;  // 0.2 ft/day through 3 ft of silt under a 30 ft wide stream
+    clay.boundaryCondition = BoundaryCondition::LeakyAquitard;
+    clay.aquitardConductivity = 0.2;     // feet per day, vertical
+    clay.aquitardThickness = 20;         // feet
+    clay.streambedToAquitardBottom = 3;  // feet: K' w / B'' is the silted bed's 2 ft/day
+    clay.aquitardSpecificYield = 0.1;
+    clay.streamWidth = 30;  // feet
+
+    Dice dice(20160101u);
+    for (int year = first; year <= last; ++year) {
+        const double demand = dice.Between(0.8, 1.2);
+        for (int m = 0; m < 12; ++m) {
+            const int days = DaysInMonth(m, year, YearType::Calendar);
+            const double gpm = 800 * kIrrigationSeason[m] * demand;
+            const double acreFeet = gpm * days * kAcreFeetPerDayPerGpm;
+            for (Site* site : {&open, &bed, &clay}) {
+                site->wellRecords.SetValueDate(YearType::Calendar, WellPumpingTD::kQ, acreFeet,
+                                               year, m);
+                site->wellRecords.SetValueDate(YearType::Calendar, WellPumpingTD::kAppEfficiency,
+                                               1.0, year, m);
+                site->wellRecords.SetValueDate(YearType::Calendar, WellPumpingTD::kIsOn,
+                                               gpm > 0 ? days : 0, year, m);
+                site->pumpingRecords.SetValueDate(YearType::Calendar, PumpingRecTD::kVolume,
+                                                  acreFeet, year, m);
+            }
+        }
+    }
+    return project;
+}
+
 // ---- A single well's pumping schedule (Original mode).
 
 Project SingleWellSchedule() {
@@ -402,7 +461,8 @@ int main(int argc, char** argv) {
     const char* const usage =
         "Usage: make_examples\n"
         "Writes the example projects (irrigation_monthly, daily_wells,\n"
-        "single_well_schedule: .dsi and .dsu files) into the current folder.\n"
+        "single_well_schedule, streambed_wells: .dsi and .dsu files) into the\n"
+        "current folder.\n"
         "  -h, --help  show this text\n";
     if (argc > 1) {
         const std::string word = argv[1];
@@ -422,6 +482,7 @@ int main(int argc, char** argv) {
         {"irrigation_monthly.dsi", IrrigationMonthly()},
         {"daily_wells.dsi", DailyWells()},
         {"single_well_schedule.dsi", SingleWellSchedule()},
+        {"streambed_wells.dsi", StreambedWells()},
     };
     int failures = 0;
     for (Example& e : examples) {

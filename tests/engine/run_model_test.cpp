@@ -23,6 +23,7 @@
 #include "engine/site_report.h"
 #include "engine/superposition_fast.h"
 #include "project/item_values.h"
+#include "project/project_file_reader.h"
 #include "project/summarize_run.h"
 #include "timeseries/calendar.h"
 #include "timeseries/unit_constants.h"
@@ -601,6 +602,33 @@ TEST(RunModel, FastRunMatchesTheDirectSuperpositionForEveryKindOfSite) {
             }
         }
     }
+}
+
+// The example of the streambed conditions: three wells alike but for how
+// the stream meets the aquifer. The silted bed holds back the stream's
+// share of the pumping, the clay cap more so (its drainage supplies part of
+// the pumping), and the difference fades over the years.
+TEST(RunModel, StreambedExampleHoldsBackTheStreamBehindItsBedAndAquitard) {
+    ScratchFolder folder;
+    Project project;
+    ASSERT_EQ(ReadProject(project, std::string(RUVOLA_EXAMPLES_DIR) + "/streambed_wells.dsi", true,
+                          false, false),
+              "");
+    project.name = folder.Path("streambed_wells");  // the output goes there
+    ASSERT_EQ(RunQuiet(project), "");
+    ASSERT_EQ(project.sites.size(), 3u);
+    // Cumulative depletion at the end of the first and of the last year.
+    const auto cumulative = [&](std::size_t site, std::size_t month) {
+        return project.sites[site].depletion[month].volume;
+    };
+    for (const std::size_t month : {std::size_t{11}, std::size_t{59}}) {
+        SCOPED_TRACE(month);
+        EXPECT_GT(cumulative(0, month), cumulative(1, month));
+        EXPECT_GT(cumulative(1, month), cumulative(2, month));
+        EXPECT_GT(cumulative(2, month), 0.0);
+    }
+    EXPECT_LT(cumulative(1, 11), 0.4 * cumulative(0, 11));
+    EXPECT_GT(cumulative(1, 59) / cumulative(0, 59), cumulative(1, 11) / cumulative(0, 11));
 }
 
 TEST(RunModel, OriginalScheduleRunsAsItsOwnSiteComputation) {

@@ -86,7 +86,8 @@ void ExpectSameResults(const Site& read, const Site& computed) {
 }
 
 TEST(RunTelmora, EveryExampleRunsAndReadsBackAsTheInProcessRun) {
-    for (const std::string name : {"irrigation_monthly", "daily_wells", "single_well_schedule"}) {
+    for (const std::string name :
+         {"irrigation_monthly", "daily_wells", "single_well_schedule", "streambed_wells"}) {
         SCOPED_TRACE(name);
         ScratchFolder runner, inProcess;
         CopyExample(name, runner);
