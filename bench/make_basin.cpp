@@ -5,11 +5,13 @@
 // in output, the run window the whole period. The numbers come from a fixed
 // seed, so every run writes the same files.
 //
-//   make_basin NAME.dsi [SITES] [YEARS]
+//   make_basin [--every-site=CONDITION] NAME.dsi [SITES] [YEARS]
 //
 // writes NAME.dsi and its unit response function file beside it. SITES
 // (default 100) and YEARS (default 50) make smaller or larger basins of the
-// same mix.
+// same mix. --every-site=infinite, streambed or leaky gives every site that
+// condition instead (over the whole stream, the same records): the basins
+// the streambed conditions are timed against the infinite aquifer with.
 
 #include <cmath>
 #include <cstdint>
@@ -69,6 +71,21 @@ Kind KindOf(int k) {
     if (i < 85) return Kind::AlluvialSegment;
     if (i < 90) return Kind::Urf;
     return i % 2 == 0 ? Kind::Infinite : Kind::EffectiveSdf;
+}
+
+// The condition --every-site gives every site, or none.
+enum class EverySite { Mix, Infinite, Streambed, Leaky };
+
+// The streambed and aquitard of a site, drawn for every site of an
+// --every-site basin whatever the condition, so that such basins all have
+// the same records.
+void SetStreambed(Site& site, Dice& dice) {
+    site.streambedConductance = dice.Between(0.5, 50);  // feet per day
+    site.aquitardConductivity = dice.Between(0.01, 0.5);
+    site.aquitardThickness = dice.Between(5, 50);
+    site.streambedToAquitardBottom = dice.Between(1, 5);
+    site.aquitardSpecificYield = dice.Between(0.05, 0.25);
+    site.streamWidth = dice.Between(10, 80);
 }
 
 void SetAquifer(Site& site, Kind kind, Dice& dice) {
@@ -183,7 +200,7 @@ void FillPond(Site& site, int lastYear, Dice& dice) {
     }
 }
 
-Project Basin(int siteCount, int years) {
+Project Basin(int siteCount, int years, EverySite every) {
     const int lastYear = kFirstYear + years - 1;
     Project project;
     project.displayMode = DisplayMode::Modified;
@@ -201,6 +218,15 @@ Project Basin(int siteCount, int years) {
         Site& site = project.sites[static_cast<std::size_t>(project.AddSite(name, ""))];
         site.SetPumpingType(recharge ? PumpingType::Recharge : PumpingType::Irrigation);
         SetAquifer(site, kind, dice);
+        if (every != EverySite::Mix) {
+            SetStreambed(site, dice);
+            site.useStreamSegment = false;
+            site.dailyUrf.clear();
+            site.boundaryCondition =
+                every == EverySite::Infinite    ? BoundaryCondition::InfiniteAquifer
+                : every == EverySite::Streambed ? BoundaryCondition::StreambedResistance
+                                                : BoundaryCondition::LeakyAquitard;
+        }
         if (recharge) {
             FillPond(site, lastYear, dice);
         } else {
@@ -227,19 +253,38 @@ int Count(const char* text, int low, int high, const char* what) {
 }  // namespace
 
 const char* const kUsage =
-    "Usage: make_basin NAME.dsi [SITES] [YEARS]\n"
+    "Usage: make_basin [--every-site=CONDITION] NAME.dsi [SITES] [YEARS]\n"
     "Writes a basin-wide daily project for the whole-run benchmark: NAME.dsi and\n"
     "its unit response function file beside it, SITES wells and recharge ponds\n"
     "(default 100) over YEARS years of daily records (default 50).\n"
+    "  --every-site=CONDITION  every site infinite, streambed or leaky (the\n"
+    "                          same records; no segments, no unit responses)\n"
     "  -h, --help  show this text\n";
 
 int main(int argc, char** argv) {
     std::vector<std::string> words;
+    EverySite every = EverySite::Mix;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (word == "-h" || word == "--help") {
             std::cout << kUsage;
             return 0;
+        }
+        const std::string option = "--every-site=";
+        if (word.compare(0, option.size(), option) == 0) {
+            const std::string condition = word.substr(option.size());
+            if (condition == "infinite") {
+                every = EverySite::Infinite;
+            } else if (condition == "streambed") {
+                every = EverySite::Streambed;
+            } else if (condition == "leaky") {
+                every = EverySite::Leaky;
+            } else {
+                std::cerr << "make_basin: --every-site takes infinite, streambed or leaky, not "
+                          << condition << "\n";
+                return 2;
+            }
+            continue;
         }
         // No option is a file name: "--help" misspelt must not become a
         // project of that name.
@@ -256,7 +301,7 @@ int main(int argc, char** argv) {
     const int sites = words.size() > 1 ? Count(words[1].c_str(), 1, 10000, "SITES") : 100;
     const int years = words.size() > 2 ? Count(words[2].c_str(), 1, 200, "YEARS") : 50;
     SetWellUnits(static_cast<int>(WellUnit::AcFt));
-    Project project = Basin(sites, years);
+    Project project = Basin(sites, years, every);
     const std::string message = WriteProject(project, words[0]);
     if (!message.empty()) {
         std::cerr << message;

@@ -78,6 +78,23 @@ void BM_Responses_AlluvialSegmentOneSided(benchmark::State& s) {
                  &SeriesErfcPair);
 }
 
+// A stream behind a streambed of 5 ft/day, and in an aquitard over the
+// aquifer (one such site over 50 daily years must take under a second).
+void BM_Responses_StreambedResistance(benchmark::State& s) {
+    AquiferInputs a = Aquifer(BoundaryCondition::StreambedResistance);
+    a.streambedConductance = 5;
+    RunResponses(s, a, &SeriesErfcPair);
+}
+void BM_Responses_LeakyAquitard(benchmark::State& s) {
+    AquiferInputs a = Aquifer(BoundaryCondition::LeakyAquitard);
+    a.aquitardConductivity = 0.1;
+    a.aquitardThickness = 20;
+    a.streambedToAquitardBottom = 2;
+    a.aquitardSpecificYield = 0.1;
+    a.streamWidth = 30;
+    RunResponses(s, a, &SeriesErfcPair);
+}
+
 BENCHMARK(BM_Responses_Infinite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Responses_InfiniteFraction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Responses_NoFlow)->Unit(benchmark::kMillisecond);
@@ -88,6 +105,8 @@ BENCHMARK(BM_Responses_InfiniteSegmentOneSided)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Responses_InfiniteSegmentClosed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Responses_NoFlowSegmentClosed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Responses_AlluvialSegmentOneSided)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Responses_StreambedResistance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Responses_LeakyAquitard)->Unit(benchmark::kMillisecond);
 
 // Every day pumps (the worst case: no record is skipped); the table is as long
 // as the run (state.range(0) entries) or a year.
