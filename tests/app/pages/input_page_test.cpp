@@ -89,7 +89,8 @@ TEST_F(OriginalInputPageTest, ShowsTheWellsAndTheFirstWellsSchedule) {
     EXPECT_EQ(table.CellText(2, wells::kDescription), "well 1");
     EXPECT_EQ(table.CellText(2, wells::kBoundary), "Alluvial Aquifer");
     EXPECT_EQ(table.DropDownOptions(2, wells::kBoundary),
-              (QStringList{"Infinite Aquifer", "Alluvial Aquifer", "No Flow", "Effective SDF"}));
+              (QStringList{"Infinite Aquifer", "Alluvial Aquifer", "No Flow", "Effective SDF",
+                           "Streambed Resistance", "Leaky Aquitard"}));
     EXPECT_EQ(table.CellText(2, wells::kW), "5000");
     EXPECT_EQ(table.CellText(2, wells::kX), "1001");
     EXPECT_EQ(table.CellTypeAt(2, wells::kPartialStream), CellType::Check);
@@ -146,6 +147,8 @@ TEST_F(OriginalInputPageTest, ParameterColoursFollowTheBoundaryCondition) {
         {BoundaryCondition::NoFlow, "No Flow", {g, w, w, w, w, g}},
         {BoundaryCondition::EffectiveSdf, "Effective SDF", {g, g, g, g, g, w}},
         {BoundaryCondition::Urf, "URF", {g, g, g, g, g, g}},
+        {BoundaryCondition::StreambedResistance, "Streambed Resistance", {g, g, w, w, w, g}},
+        {BoundaryCondition::LeakyAquitard, "Leaky Aquitard", {g, g, w, w, w, g}},
     };
     ruvola::Project project = ScheduleProject(static_cast<int>(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -169,9 +172,9 @@ TEST_F(OriginalInputPageTest, AUrfWellKeepsItsConditionUntilAnotherIsChosen) {
     InputPage* page = Open(project);
     ASSERT_NE(page, nullptr);
     GridWidget& table = *page->WellsTable();
-    EXPECT_EQ(
-        table.DropDownOptions(1, wells::kBoundary),
-        (QStringList{"Infinite Aquifer", "Alluvial Aquifer", "No Flow", "Effective SDF", "URF"}));
+    EXPECT_EQ(table.DropDownOptions(1, wells::kBoundary),
+              (QStringList{"Infinite Aquifer", "Alluvial Aquifer", "No Flow", "Effective SDF",
+                           "Streambed Resistance", "Leaky Aquitard", "URF"}));
 
     // Opening the list and leaving it as it is changes nothing.
     Type(table, 1, wells::kBoundary, "URF");
