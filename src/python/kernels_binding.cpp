@@ -200,6 +200,12 @@ constexpr ParameterWord kParameterWords[] = {
     {SiteParameter::W, "W", &AquiferInputs::distanceToParallelBoundary},
     {SiteParameter::B, "B", &AquiferInputs::distanceToPerpendicularBoundary},
     {SiteParameter::Sdf, "sdf", &AquiferInputs::effectiveSdf},
+    {SiteParameter::Lambda, "lam", &AquiferInputs::streambedConductance},
+    {SiteParameter::KPrime, "kprime", &AquiferInputs::aquitardConductivity},
+    {SiteParameter::BPrime, "bprime", &AquiferInputs::aquitardThickness},
+    {SiteParameter::BDoublePrime, "bdouble", &AquiferInputs::streambedToAquitardBottom},
+    {SiteParameter::Sigma, "sigma", &AquiferInputs::aquitardSpecificYield},
+    {SiteParameter::StreamWidth, "width", &AquiferInputs::streamWidth},
 };
 
 AquiferInputs DepletionAquifer(const BoundaryConditionInfo& condition,
@@ -216,8 +222,9 @@ AquiferInputs DepletionAquifer(const BoundaryConditionInfo& condition,
     }
     if (!unknown.empty()) {
         throw py::type_error("unknown parameter " + unknown.front() +
-                             "; the conditions take T, S, d, W (alluvial aquifer), B (no flow) "
-                             "and sdf (effective sdf)");
+                             "; the conditions take T, S, d, W (alluvial aquifer), B (no flow), "
+                             "sdf (effective sdf), lam (streambed resistance) and kprime, "
+                             "bprime, bdouble, sigma and width (leaky aquitard)");
     }
     for (const ParameterWord& w : kParameterWords) {
         std::optional<double> value;
@@ -439,7 +446,11 @@ void BindKernels(py::module_& m) {
           "boundary condition as the wells table or the text exchange names it: \"infinite "
           "aquifer\", \"alluvial aquifer\" (W=feet from the stream to the parallel boundary), "
           "\"no flow\" (B=feet to the perpendicular boundary), \"effective sdf\" (sdf=days; "
-          "no T, S or d). Negative rates are recharge.");
+          "no T, S or d), \"streambed resistance\" (lam=streambed conductance, feet per day), "
+          "\"leaky aquitard\" (kprime=the aquitard's vertical conductivity, feet per day; "
+          "bprime=its thickness and bdouble=the streambed's depth above its bottom, feet; "
+          "sigma=its specific yield; width=the stream's width, feet). Negative rates are "
+          "recharge.");
 }
 
 }  // namespace ruvola::python

@@ -89,7 +89,7 @@ void BindProject(py::module_& m) {
         "boundary_condition",
         [](const SiteHandle& h) { return ConditionName(h.Get().boundaryCondition); },
         "As the wells table shows it: \"Infinite Aquifer\", \"Alluvial Aquifer\", \"No Flow\", "
-        "\"Effective SDF\", \"URF\".");
+        "\"Effective SDF\", \"URF\", \"Streambed Resistance\", \"Leaky Aquitard\".");
     DoubleField(site, "transmissivity", &Site::transmissivity, "T, gallons per day per foot.");
     DoubleField(site, "specific_yield", &Site::specificYield, "S, dimensionless.");
     DoubleField(site, "distance_to_stream", &Site::distanceToStream,
@@ -106,6 +106,18 @@ void BindProject(py::module_& m) {
                 "z1, feet along the stream; -99999 for unbounded.");
     DoubleField(site, "segment_end", &Site::segmentEnd,
                 "z2, feet along the stream; 99999 for unbounded.");
+    DoubleField(site, "streambed_conductance", &Site::streambedConductance,
+                "lambda, feet per day (streambed resistance).");
+    DoubleField(site, "aquitard_conductivity", &Site::aquitardConductivity,
+                "K', the aquitard's vertical hydraulic conductivity, feet per day (leaky "
+                "aquitard).");
+    DoubleField(site, "aquitard_thickness", &Site::aquitardThickness,
+                "B', the aquitard's saturated thickness, feet.");
+    DoubleField(site, "streambed_to_aquitard_bottom", &Site::streambedToAquitardBottom,
+                "B'', feet from the streambed to the aquitard's bottom.");
+    DoubleField(site, "aquitard_specific_yield", &Site::aquitardSpecificYield,
+                "sigma, the aquitard's specific yield.");
+    DoubleField(site, "stream_width", &Site::streamWidth, "w, the stream's width, feet.");
     site.def("__repr__", [](const SiteHandle& h) {
         const Site& s = h.Get();
         return "<ruvola.Site '" + s.name + "' " + ConditionName(s.boundaryCondition) + ">";

@@ -131,3 +131,31 @@ def test_depletion_of_steady_pumping_is_the_rate_fraction():
     np.testing.assert_allclose(ruvola.depletion(np.full(30, -250.0), T, S, D),
                                -ruvola.depletion(np.full(30, 250.0), T, S, D))
     assert ruvola.depletion(np.zeros(0), T, S, D).size == 0
+
+
+def streambed_rate(t, lam):
+    """erfc(a) - exp(2ab + b^2) erfc(a + b), a = d / sqrt(4Tt/S), b = lam sqrt(t / 4ST)."""
+    a = D / math.sqrt(4 * T * t / S)
+    b = lam * math.sqrt(t / (4 * S * T))
+    return math.erfc(a) - math.exp(2 * a * b + b * b) * math.erfc(a + b)
+
+
+def test_depletion_behind_a_streambed_and_in_an_aquitard():
+    days = np.arange(1, 731, dtype=float)
+    pumping = np.full(days.size, 250.0)
+    steady = ruvola.depletion(pumping, T, S, D, condition="Streambed Resistance", lam=0.8)
+    np.testing.assert_allclose(steady, 250.0 * np.array([streambed_rate(t, 0.8) for t in days]),
+                               rtol=1e-9, atol=1e-12)
+    # An aquitard with the same streambed (K' w / B'' = 0.8) drains into the
+    # aquifer and spares the stream; a thick one does not.
+    aquitard = dict(kprime=0.05, bprime=15.0, bdouble=2.0, sigma=0.1, width=32.0)
+    leaky = ruvola.depletion(pumping, T, S, D, condition="leaky aquitard", **aquitard)
+    assert np.all(leaky < steady) and leaky[-1] > 0
+    thick = ruvola.depletion(pumping, T, S, D, condition="leaky aquitard",
+                             **dict(aquitard, bprime=1e30))
+    np.testing.assert_allclose(thick, steady, rtol=1e-10, atol=1e-12 * steady.max())
+    with pytest.raises(TypeError, match="needs lam"):
+        ruvola.depletion(pumping, T, S, D, condition="streambed resistance")
+    with pytest.raises(ValueError, match=r"aquitard specific yield \(sigma\)"):
+        ruvola.depletion(pumping, T, S, D, condition="leaky aquitard",
+                         **dict(aquitard, sigma=1.5))
