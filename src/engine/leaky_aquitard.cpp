@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <numeric>
 #include <vector>
 
 #include "engine/chebyshev_panels.h"
@@ -81,7 +80,8 @@ double LogTimeIntegral(const Function& f, double s0, double s1, double a) {
     return sum;
 }
 
-// The fractions at one time, in the dimensionless numbers of the header.
+// The rate at one time, in the dimensionless numbers of the header, and the
+// streambed's fractions it is built on.
 class AquitardKernel {
   public:
     explicit AquitardKernel(const LeakyAquitardAquifer& aq) {
@@ -113,9 +113,10 @@ class AquitardKernel {
             const double psi = StreambedRate(a / c, b * c);
             if (psi == 0.0) return 0.0;
             const double gap = rootEpsilon_ * s - c;
-            const double x = 2 * kappa * rootEpsilon_ * s * c;
-            const ScaledBessel bessel = ScaledBesselI0I1(x);
-            const double g = 2 * kappa * c * s * std::exp(-kappa * gap * gap) *
+            const double front = std::exp(-kappa * gap * gap);  // 0 away from the front
+            if (front == 0.0) return 0.0;
+            const ScaledBessel bessel = ScaledBesselI0I1(2 * kappa * rootEpsilon_ * s * c);
+            const double g = 2 * kappa * c * s * front *
                              (bessel.i0 + epsilon_ * kappa * c * c * bessel.i1OverHalfX);
             return psi * g;
         };
