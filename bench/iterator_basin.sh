@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The return flow iterator on the basin-wide daily project of bench/basin.sh
-# (make_basin: 100 wells and recharge sites over every analytic boundary
-# condition, some with a stream segment or a unit response function):
+# (make_basin: 100 wells and recharge sites over the infinite, alluvial,
+# no-flow and effective-SDF conditions, some with a stream segment or a unit
+# response function):
 #
 #   1. run_telmora --iterate timed as a process, with its peak memory, for
 #      10, 25, 50 and 100 years of daily records (how the cost grows);

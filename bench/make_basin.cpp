@@ -1,9 +1,9 @@
 // Writes a basin-wide daily project for the whole-run benchmark: 100 sites
-// (wells and recharge ponds over every analytic boundary condition, a few
-// with a stream segment and a few with a unit response function), 50
-// calendar years of daily records (1970-2019, 18,262 days), every site shown
-// in output, the run window the whole period. The numbers come from a fixed
-// seed, so every run writes the same files.
+// (wells and recharge ponds over the infinite, alluvial, no-flow and
+// effective-SDF conditions, a few with a stream segment and a few with a unit
+// response function), 50 calendar years of daily records (1970-2019, 18,262
+// days), every site shown in output, the run window the whole period. The
+// numbers come from a fixed seed, so every run writes the same files.
 //
 //   make_basin [--every-site=CONDITION] NAME.dsi [SITES] [YEARS]
 //
