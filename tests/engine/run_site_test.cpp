@@ -63,7 +63,8 @@ TEST(RunSite, SingleRecordRisesWithBothPercentagesAndNoSwitchOff) {
 }
 
 // A period that pumps q from step `on` to step `off` depletes the stream like
-// q switched on at `on` less q switched on at `off`.
+// q switched on at `on` less q switched on at `off`, whatever the condition,
+// and a recharge site of the same schedule gives it back exactly.
 TEST(RunSite, SwitchedOffPeriodIsTheDifferenceOfTwoSwitchedOnResponses) {
     struct Case {
         const char* name;
@@ -75,28 +76,49 @@ TEST(RunSite, SwitchedOffPeriodIsTheDifferenceOfTwoSwitchedOnResponses) {
         {"pumps first", {{100, 5}, {0, 5}}, 5 - 5, 5},
         {"pumps in the middle", {{0, 3}, {100, 4}, {0, 5}}, 3, 7},
     };
+    const BoundaryCondition conditions[] = {BoundaryCondition::InfiniteAquifer,
+                                            BoundaryCondition::StreambedResistance,
+                                            BoundaryCondition::LeakyAquitard};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Site site = ScheduleSite(TimeUnits::Days, c.periods);
-        MakeInfinite(site);
-        RunSite(site, true, &SeriesErfcPair, DisplayMode::Original);
-        const int n = static_cast<int>(site.depletion.size());
-        const Responses unit = UnitResponses(site, n, 1.0);
-        // Switched on at step s, the rate at step i and the volume up to its end.
-        auto rateFrom = [&](int s, int i) { return i < s ? 0.0 : 100 * unit.rate[i - s]; };
-        auto volumeFrom = [&](int s, int i) {
-            return i < s ? 0.0 : 100 * unit.volume[i - s] * (i - s + 1) * kAcreFeet;
-        };
-        for (int i = 0; i < n; ++i) {
-            SCOPED_TRACE(i);
-            const DepletionStep& row = site.depletion[static_cast<std::size_t>(i)];
-            EXPECT_NEAR(row.rate, rateFrom(c.on, i) - rateFrom(c.off, i), 1e-9);
-            EXPECT_NEAR(row.volume, volumeFrom(c.on, i) - volumeFrom(c.off, i), 1e-12);
-            EXPECT_EQ(row.ratePercent, 0);  // more than one record
-            EXPECT_EQ(row.volumePercent, 0);
+        for (const BoundaryCondition condition : conditions) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << ", condition " << static_cast<int>(condition));
+            Site site = ScheduleSite(TimeUnits::Days, c.periods);
+            MakeInfinite(site);
+            site.boundaryCondition = condition;
+            site.streambedConductance = 2;
+            site.aquitardConductivity = 0.1;
+            site.aquitardThickness = 10;
+            site.streambedToAquitardBottom = 2;
+            site.aquitardSpecificYield = 0.1;
+            site.streamWidth = 40;
+            Site recharge = site;
+            recharge.pumpingType = PumpingType::Recharge;
+            RunSite(recharge, true, &SeriesErfcPair, DisplayMode::Original);
+            RunSite(site, true, &SeriesErfcPair, DisplayMode::Original);
+            const int n = static_cast<int>(site.depletion.size());
+            const Responses unit = UnitResponses(site, n, 1.0);
+            // Switched on at step s, the rate at step i and the volume up to its end.
+            auto rateFrom = [&](int s, int i) { return i < s ? 0.0 : 100 * unit.rate[i - s]; };
+            auto volumeFrom = [&](int s, int i) {
+                return i < s ? 0.0 : 100 * unit.volume[i - s] * (i - s + 1) * kAcreFeet;
+            };
+            for (int i = 0; i < n; ++i) {
+                SCOPED_TRACE(i);
+                const DepletionStep& row = site.depletion[static_cast<std::size_t>(i)];
+                EXPECT_NEAR(row.rate, rateFrom(c.on, i) - rateFrom(c.off, i), 1e-9);
+                EXPECT_NEAR(row.volume, volumeFrom(c.on, i) - volumeFrom(c.off, i), 1e-12);
+                EXPECT_EQ(row.ratePercent, 0);  // more than one record
+                EXPECT_EQ(row.volumePercent, 0);
+                EXPECT_EQ(recharge.depletion[static_cast<std::size_t>(i)].rate, -row.rate);
+                EXPECT_EQ(recharge.depletion[static_cast<std::size_t>(i)].volume, -row.volume);
+            }
+            // Once switched off the stream recovers from the peak (behind a
+            // streambed the peak comes days later).
+            if (condition == BoundaryCondition::InfiniteAquifer) {
+                EXPECT_LT(site.depletion.back().rate, site.depletion[c.off - 1].rate);
+            }
         }
-        // Once switched off the stream recovers from the peak.
-        EXPECT_LT(site.depletion.back().rate, site.depletion[c.off - 1].rate);
     }
 }
 
