@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/output_window.h"
 #include "project/change_period.h"
 #include "project/forecast_label.h"
 #include "project/import/set_year_type.h"
+#include "project/output_window.h"
 #include "project/project_file_format.h"
 
 namespace ruvola {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "document/input_edits.h"
 #include "document/quorrel_doc.h"
 
 namespace quarnet {
 
-void EditRecorder::Record(const QString& text, ProjectChanges changes) {
+void EditRecorder::Record(const QString& text, ruvola::ProjectChanges changes) {
     std::erase(changes, nullptr);
     if (changes.empty()) return;
     if (pasting_) {
@@ -17,8 +18,8 @@ void EditRecorder::Record(const QString& text, ProjectChanges changes) {
     doc_.PushEdit(new InputEdit(doc_, text, std::move(changes)));
 }
 
-void EditRecorder::Record(const QString& text, std::unique_ptr<ProjectChange> change) {
-    ProjectChanges changes;
+void EditRecorder::Record(const QString& text, std::unique_ptr<ruvola::ProjectChange> change) {
+    ruvola::ProjectChanges changes;
     changes.push_back(std::move(change));
     Record(text, std::move(changes));
 }
@@ -30,7 +31,7 @@ void EditRecorder::BeginPaste() {
 
 void EditRecorder::EndPaste() {
     pasting_ = false;
-    ProjectChanges changes = std::move(pasteChanges_);
+    ruvola::ProjectChanges changes = std::move(pasteChanges_);
     pasteChanges_.clear();
     Record(QStringLiteral("Paste"), std::move(changes));
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "document/input_edits.h"
+#include "project/project_change.h"
 
 namespace quarnet {
 
@@ -19,8 +19,8 @@ class EditRecorder {
     // Puts the changes on the undo stack as one step named `text` (or, while
     // a paste runs, adds them to the paste's step). Null changes are left
     // out; nothing at all makes no step.
-    void Record(const QString& text, ProjectChanges changes);
-    void Record(const QString& text, std::unique_ptr<ProjectChange> change);
+    void Record(const QString& text, ruvola::ProjectChanges changes);
+    void Record(const QString& text, std::unique_ptr<ruvola::ProjectChange> change);
 
     // A paste over many cells: its changes are gathered from BeginPaste and
     // pushed as one step by EndPaste.
@@ -31,7 +31,7 @@ class EditRecorder {
   private:
     CQuorrelDoc& doc_;
     bool pasting_ = false;
-    ProjectChanges pasteChanges_;
+    ruvola::ProjectChanges pasteChanges_;
 };
 
 }  // namespace quarnet

@@ -28,6 +28,9 @@
 #include "pages/record_kinds.h"
 #include "pages/wells_table.h"
 #include "project/project_file_format.h"
+#include "project/record_watch.h"
+#include "project/site_edits.h"
+#include "project/site_list_edits.h"
 #include "shell/product_art.h"
 #include "timeseries/errors.h"
 
@@ -35,6 +38,9 @@ namespace quarnet {
 
 using ruvola::Project;
 using ruvola::PumpingType;
+using ruvola::RecordSeriesId;
+using ruvola::RecordWatch;
+using ruvola::RunPeriod;
 using ruvola::Site;
 
 namespace {
@@ -506,7 +512,7 @@ bool InputDailyPage::ChangePeriod(const RunPeriod& period, bool refit, const QSt
                                  std::to_string(ruvola::kMaxPeriodYears) + " years.");
         return false;
     }
-    tables_.Recorder().Record(text, ChangeRunPeriod(p, period, refit));
+    tables_.Recorder().Record(text, ruvola::ChangeRunPeriod(p, period, refit));
     return true;
 }
 
@@ -573,8 +579,8 @@ void InputDailyPage::OnIgnoreYearEdited(const QString& text) {
 // ---- buttons ---------------------------------------------------------------
 
 void InputDailyPage::NewWell() {
-    selectedSite_ =
-        tables_.Wells().AddWell([](Project& p) { return AddSite(p, "<new site>", std::string()); });
+    selectedSite_ = tables_.Wells().AddWell(
+        [](Project& p) { return ruvola::AddSite(p, "<new site>", std::string()); });
     kind_ = 0;
     RebuildWellsTable();
     tables_.Wells().SelectRow(selectedSite_);
@@ -602,15 +608,16 @@ void InputDailyPage::SetUrfs() {
     std::swap(daily, s.dailyUrf);
     std::swap(monthly, s.monthlyUrf);
     tables_.Recorder().Record(QStringLiteral("Set URFs"),
-                              ChangeUrfs(p, site, std::move(daily), std::move(monthly)));
+                              ruvola::ChangeUrfs(p, site, std::move(daily), std::move(monthly)));
 }
 
 void InputDailyPage::SetCustomOutput() {
     WellsTable()->EndEditing();
     CustomOutputDlg dialog(Document().GetProject().customOutputs, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    tables_.Recorder().Record(QStringLiteral("Set Custom Output"),
-                              ChangeCustomOutputs(Document().GetProject(), dialog.Columns()));
+    tables_.Recorder().Record(
+        QStringLiteral("Set Custom Output"),
+        ruvola::ChangeCustomOutputs(Document().GetProject(), dialog.Columns()));
     RebuildWellsTable();
     WellsTable()->AutoSizeColumns();
 }

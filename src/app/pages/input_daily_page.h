@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "document/input_edits.h"
 #include "document/sheet_page.h"
 #include "pages/input_tables.h"
+#include "project/run_period.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -121,7 +121,7 @@ class InputDailyPage : public SheetPage {
     void OnIgnoreYearEdited(const QString& text);
     // Gives the project `period` as one step; false (after a message) when
     // its run window spans more years than a project can hold.
-    bool ChangePeriod(const RunPeriod& period, bool refit, const QString& text);
+    bool ChangePeriod(const ruvola::RunPeriod& period, bool refit, const QString& text);
 
     void OnUnitsChosen(int index);
 

@@ -15,6 +15,7 @@
 
 #include "common/user_interface.h"
 #include "dialogs/delete_items_dlg.h"
+#include "document/edit_recorder.h"
 #include "document/quorrel_doc.h"
 #include "document/schedule_edits.h"
 #include "grid/cell_input.h"
@@ -23,10 +24,14 @@
 #include "pages/page_controls.h"
 #include "pages/schedule_wells_table.h"
 #include "project/project.h"
+#include "project/schedule_edits.h"
+#include "project/site_edits.h"
 
 namespace quarnet {
 
 using ruvola::Project;
+using ruvola::ProjectChange;
+using ruvola::ProjectChanges;
 using ruvola::PumpingRecTD;
 using ruvola::Site;
 namespace wells = schedule_wells;
@@ -231,12 +236,14 @@ void InputPage::ShowSchedule() {
 
 void InputPage::FillRecords() {
     const Site* site = Selected();
-    const int n = site ? ScheduleRecordCount(*site) : 0;
+    const int n = site ? ruvola::ScheduleRecordCount(*site) : 0;
     records_->BeginBulkUpdate();
     records_->SetRowCount(n + 1);
     for (int i = 0; i < n; ++i) {
-        records_->SetCellText(i + 1, 0, RecordText(ScheduleValue(*site, PumpingRecTD::kQ, i)));
-        records_->SetCellText(i + 1, 1, RecordText(ScheduleValue(*site, PumpingRecTD::kDelt, i)));
+        records_->SetCellText(i + 1, 0,
+                              RecordText(ruvola::ScheduleValue(*site, PumpingRecTD::kQ, i)));
+        records_->SetCellText(i + 1, 1,
+                              RecordText(ruvola::ScheduleValue(*site, PumpingRecTD::kDelt, i)));
     }
     records_->EndBulkUpdate();
     records_->AutoSizeColumns();
@@ -261,7 +268,7 @@ bool InputPage::OnRecordsEndEdit(int row, int col) {
     Project& p = Document().GetProject();
     const Site* site = Selected();
     const int index = row - 1;
-    if (!site || index < 0 || index >= ScheduleRecordCount(*site)) return false;
+    if (!site || index < 0 || index >= ruvola::ScheduleRecordCount(*site)) return false;
     const QString text = records_->CellText(row, col);
     if (text == tables_.RecordsEditStart()) return true;
 
@@ -276,8 +283,9 @@ bool InputPage::OnRecordsEndEdit(int row, int col) {
     QString step;
     if (col == 0) {
         // A negative rate puts water into the aquifer, as it always could.
-        change = ChangeScheduleValue(p, selectedSite_, PumpingRecTD::kQ, index, *number.value);
-        shown = RecordText(ScheduleValue(*site, PumpingRecTD::kQ, index));
+        change =
+            ruvola::ChangeScheduleValue(p, selectedSite_, PumpingRecTD::kQ, index, *number.value);
+        shown = RecordText(ruvola::ScheduleValue(*site, PumpingRecTD::kQ, index));
         step = QStringLiteral("Edit Pumping Rate");
     } else {
         // The length is a whole number of time units: 2.7 is 2.
@@ -287,8 +295,8 @@ bool InputPage::OnRecordsEndEdit(int row, int col) {
             return false;
         }
         const int delt = static_cast<int>(*number.value);
-        change = ChangeScheduleValue(p, selectedSite_, PumpingRecTD::kDelt, index, delt);
-        const double stored = ScheduleValue(*site, PumpingRecTD::kDelt, index);
+        change = ruvola::ChangeScheduleValue(p, selectedSite_, PumpingRecTD::kDelt, index, delt);
+        const double stored = ruvola::ScheduleValue(*site, PumpingRecTD::kDelt, index);
         shown = stored == ruvola::kMissingValue ? RecordText(stored)
                                                 : QString::number(static_cast<long long>(stored));
         step = QStringLiteral("Edit Time On");
@@ -313,7 +321,7 @@ void InputPage::ChooseTimeUnit(int units) {
     ProjectChanges changes;
     for (int i = selectedSite_; i < static_cast<int>(p.sites.size()); ++i) {
         changes.push_back(
-            ChangeSiteField(p, i, &Site::timeUnits, static_cast<ruvola::TimeUnits>(units)));
+            ruvola::ChangeSiteField(p, i, &Site::timeUnits, static_cast<ruvola::TimeUnits>(units)));
     }
     tables_.Recorder().Record(QStringLiteral("Change Time Unit"), std::move(changes));
     timeUnit_->setCurrentIndex(units);
@@ -355,7 +363,7 @@ void InputPage::OnNumberFinished(QLineEdit* box) {
 
 void InputPage::NewWell() {
     const int site = tables_.Wells().AddWell(
-        [](Project& p) { return AddScheduleSite(p, "<new site>", std::string()); });
+        [](Project& p) { return ruvola::AddScheduleSite(p, "<new site>", std::string()); });
     Rebuild();
     SelectSite(site);
     tables_.Wells().SelectRow(site);
@@ -372,8 +380,9 @@ void InputPage::DeleteWells() {
 void InputPage::NewPumpingRecord() {
     if (!Selected()) return;
     records_->EndEditing();
-    tables_.Recorder().Record(QStringLiteral("New Pumping Record"),
-                              AddScheduleRecord(Document().GetProject(), selectedSite_, 1.0));
+    tables_.Recorder().Record(
+        QStringLiteral("New Pumping Record"),
+        ruvola::AddScheduleRecord(Document().GetProject(), selectedSite_, 1.0));
     FillRecords();
     records_->scrollToBottom();
 }
@@ -383,17 +392,17 @@ void InputPage::DeleteRecords() {
     if (!site) return;
     records_->EndEditing();
     QStringList items;
-    for (int i = 0; i < ScheduleRecordCount(*site); ++i) {
+    for (int i = 0; i < ruvola::ScheduleRecordCount(*site); ++i) {
         items << QStringLiteral("#%1: %2, %3")
                      .arg(i)
-                     .arg(RecordText(ScheduleValue(*site, PumpingRecTD::kQ, i)),
-                          RecordText(ScheduleValue(*site, PumpingRecTD::kDelt, i)));
+                     .arg(RecordText(ruvola::ScheduleValue(*site, PumpingRecTD::kQ, i)),
+                          RecordText(ruvola::ScheduleValue(*site, PumpingRecTD::kDelt, i)));
     }
     const std::vector<int> chosen =
         DeleteItemsDlg::Choose(items, DeleteItemsDlg::kDefaultCaption, this);
     std::unique_ptr<ProjectChange> change;
     if (!chosen.empty())
-        change = RemoveScheduleRecords(Document().GetProject(), selectedSite_, chosen);
+        change = ruvola::RemoveScheduleRecords(Document().GetProject(), selectedSite_, chosen);
     if (change) {
         tables_.Recorder().Record(QStringLiteral("Delete Records"), std::move(change));
     } else {

@@ -3,7 +3,6 @@
 #include <QString>
 #include <memory>
 
-#include "document/input_edits.h"
 #include "document/sheet_page.h"
 #include "pages/input_tables.h"
 

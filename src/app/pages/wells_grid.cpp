@@ -17,10 +17,14 @@
 #include "pages/wells_table.h"
 #include "project/project.h"
 #include "project/site_checks.h"
+#include "project/site_edits.h"
+#include "project/site_list_edits.h"
 
 namespace quarnet {
 
 using ruvola::Project;
+using ruvola::ProjectChange;
+using ruvola::ProjectChanges;
 using ruvola::Site;
 using Kind = WellsColumn::Kind;
 
@@ -89,11 +93,12 @@ bool WellsGrid::StoreEdit(int site, int row, int col, const WellsColumn& column)
     QString shown = text;
     switch (column.kind) {
         case Kind::Name:
-            changes.push_back(ChangeSiteField(p, site, &Site::name, SingleLineText(text)));
+            changes.push_back(ruvola::ChangeSiteField(p, site, &Site::name, SingleLineText(text)));
             shown = QString::fromStdString(s.name);
             break;
         case Kind::Description:
-            changes.push_back(ChangeSiteField(p, site, &Site::description, SingleLineText(text)));
+            changes.push_back(
+                ruvola::ChangeSiteField(p, site, &Site::description, SingleLineText(text)));
             shown = QString::fromStdString(s.description);
             break;
         case Kind::Type: {
@@ -103,7 +108,7 @@ bool WellsGrid::StoreEdit(int site, int row, int col, const WellsColumn& column)
             shown = SiteTypeNames()[index];
             if (s.pumpingType != type) {
                 try {
-                    changes.push_back(ChangePumpingType(p, site, type));
+                    changes.push_back(ruvola::ChangePumpingType(p, site, type));
                 } catch (const std::exception&) {
                     notes_.Refused(
                         QStringLiteral("the site's records cannot be made %1 records").arg(shown),
@@ -117,7 +122,8 @@ bool WellsGrid::StoreEdit(int site, int row, int col, const WellsColumn& column)
             // A text not in the list falls back to the list's first entry.
             const ruvola::BoundaryCondition condition = BoundaryConditionFromName(text);
             shown = BoundaryConditionName(condition);
-            changes.push_back(ChangeSiteField(p, site, &Site::boundaryCondition, condition));
+            changes.push_back(
+                ruvola::ChangeSiteField(p, site, &Site::boundaryCondition, condition));
             break;
         }
         case Kind::Parameter:
@@ -127,12 +133,12 @@ bool WellsGrid::StoreEdit(int site, int row, int col, const WellsColumn& column)
             break;
         }
         case Kind::PartialStream:
-            changes.push_back(
-                ChangeSiteField(p, site, &Site::useStreamSegment, text == QStringLiteral("yes")));
+            changes.push_back(ruvola::ChangeSiteField(p, site, &Site::useStreamSegment,
+                                                      text == QStringLiteral("yes")));
             break;
         case Kind::Output:
             changes.push_back(
-                ChangeOutputFlag(p, site, column.output, text == QStringLiteral("yes")));
+                ruvola::ChangeOutputFlag(p, site, column.output, text == QStringLiteral("yes")));
             break;
         case Kind::None:
             return true;
@@ -164,13 +170,12 @@ bool WellsGrid::StoreNumber(int site, const WellsColumn& column, double Site::*f
     shown = QString::fromStdString(GeneralNumberText(value));
     QString remark;
     if (column.kind == Kind::Parameter) {
-        if (ruvola::UsesParameter(s.boundaryCondition, column.parameter)) {
-            const std::string problem = ruvola::SiteParameterProblem(column.parameter, value);
-            if (!problem.empty()) {
-                notes_.Refused(QString::fromStdString(problem), editStartText_);
-                return false;
-            }
-        } else {
+        const std::string problem = ruvola::SiteParameterEditProblem(s, column.parameter, value);
+        if (!problem.empty()) {
+            notes_.Refused(QString::fromStdString(problem), editStartText_);
+            return false;
+        }
+        if (!ruvola::UsesParameter(s.boundaryCondition, column.parameter)) {
             remark = QStringLiteral(
                          "%1 does not use the %2; %3 is kept for a later change of "
                          "condition.")
@@ -183,7 +188,7 @@ bool WellsGrid::StoreNumber(int site, const WellsColumn& column, double Site::*f
                      "%1 is kept for when it is on.")
                      .arg(shown);
     }
-    changes.push_back(ChangeSiteField(p, site, field, value));
+    changes.push_back(ruvola::ChangeSiteField(p, site, field, value));
     if (remark.isEmpty()) {
         notes_.Taken();
     } else {
@@ -213,10 +218,10 @@ void WellsGrid::OnCheckToggled(int row, int col) {
     const bool on = grid_->IsChecked(row, col);
     const QString step = QStringLiteral("Edit ") + grid_->CellText(0, col).trimmed();
     if (column.kind == Kind::PartialStream) {
-        recorder_.Record(step, ChangeSiteField(p, site, &Site::useStreamSegment, on));
+        recorder_.Record(step, ruvola::ChangeSiteField(p, site, &Site::useStreamSegment, on));
         layout_.colourRow(*grid_, p, row);
     } else if (column.kind == Kind::Output) {
-        recorder_.Record(step, ChangeOutputFlag(p, site, column.output, on));
+        recorder_.Record(step, ruvola::ChangeOutputFlag(p, site, column.output, on));
     }
 }
 
@@ -255,7 +260,7 @@ std::optional<int> WellsGrid::DeleteWells(int selected, QWidget* dialogParent) {
     if (chosen.empty()) return std::nullopt;
     ProjectChanges changes;
     for (int index : chosen) {  // highest first
-        changes.push_back(RemoveSite(p, index));
+        changes.push_back(ruvola::RemoveSite(p, index));
         // The selected site keeps its selection while it is there.
         if (index == selected) {
             selected = -1;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "document/input_edits.h"
 #include "pages/wells_column.h"
+#include "project/project_change.h"
 
 class QPoint;
 class QWidget;
@@ -62,7 +62,7 @@ class WellsGrid {
     // New Well: ends a cell edit in progress, then `add` appends a site in
     // the page's way, as the step "New Well". Returns the new site's index;
     // the page shows the table again and selects the site's row.
-    int AddWell(const std::function<std::unique_ptr<ProjectChange>(ruvola::Project&)>& add);
+    int AddWell(const std::function<std::unique_ptr<ruvola::ProjectChange>(ruvola::Project&)>& add);
 
     // Selects the row of `site` with its name cell in focus, ready to be typed
     // over, and scrolls it into view.
@@ -84,7 +84,7 @@ class WellsGrid {
     bool StoreEdit(int site, int row, int col, const WellsColumn& column);
     // The change a number cell's text makes, or false when it is refused.
     bool StoreNumber(int site, const WellsColumn& column, double ruvola::Site::*field,
-                     const QString& text, ProjectChanges& changes, QString& shown);
+                     const QString& text, ruvola::ProjectChanges& changes, QString& shown);
     // What the status bar says after the site's condition was changed.
     void NoteCondition(const ruvola::Site& site);
 

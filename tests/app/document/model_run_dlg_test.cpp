@@ -20,6 +20,7 @@
 #include "document/quorrel_sheet.h"
 #include "document/quorrel_view.h"
 #include "pages/output_daily_page.h"
+#include "project/site_edits.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
@@ -168,8 +169,8 @@ TEST_F(ModelRunTest, DeclinedChangesAreRunAsShownAndTheFilesStay) {
     ASSERT_NE(doc, nullptr);
     ruvola::Project& project = doc->GetProject();
     const auto showFirst = [&](bool shown) {
-        ProjectChanges changes;
-        changes.push_back(ChangeOutputFlag(project, 0, 0, shown));
+        ruvola::ProjectChanges changes;
+        changes.push_back(ruvola::ChangeOutputFlag(project, 0, 0, shown));
         doc->PushEdit(new InputEdit(*doc, QStringLiteral("Edit Output"), std::move(changes)));
     };
     // The file on disk hides the first site; the window shows it again.

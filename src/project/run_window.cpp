@@ -1,4 +1,4 @@
-#include "engine/run_window.h"
+#include "project/run_window.h"
 
 namespace ruvola {
 

@@ -1,4 +1,4 @@
-#include "engine/output_window.h"
+#include "project/output_window.h"
 
 #include <cstdint>
 

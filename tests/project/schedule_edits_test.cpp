@@ -1,25 +1,21 @@
 // The changes of a well's pumping schedule, read as one flat list of
 // records: on the one-year list of an Original project file, and on a site
 // brought over from the Modified mode whose records span several years.
+#include "project/schedule_edits.h"
+
 #include <gtest/gtest.h>
 
-#include "document/schedule_edits.h"
 #include "project/project.h"
 
-namespace quarnet::test {
+namespace ruvola {
 namespace {
-
-using ruvola::Project;
-using ruvola::PumpingRecTD;
-using ruvola::Site;
 
 // The flat values of every item of the three record series, in order.
 std::vector<std::vector<float>> Lists(const Site& site) {
     std::vector<std::vector<float>> lists;
-    for (const ruvola::TimeData* series :
-         {static_cast<const ruvola::TimeData*>(&site.pumpingRecords),
-          static_cast<const ruvola::TimeData*>(&site.recordMeta),
-          static_cast<const ruvola::TimeData*>(&site.wellRecords)}) {
+    for (const TimeData* series : {static_cast<const TimeData*>(&site.pumpingRecords),
+                                   static_cast<const TimeData*>(&site.recordMeta),
+                                   static_cast<const TimeData*>(&site.wellRecords)}) {
         for (int k = 0; k < series->ItemCount(); ++k) {
             std::vector<float> flat;
             for (const std::vector<float>& year : series->Item(k).years)
@@ -34,10 +30,10 @@ std::vector<std::vector<float>> Lists(const Site& site) {
 // 100 * (y - 2000) + m, its length m.
 Project MonthlyProject() {
     Project p;
-    p.displayMode = ruvola::DisplayMode::Modified;
+    p.displayMode = DisplayMode::Modified;
     p.startYear = 2001;
     p.endYear = 2002;
-    p.SetTimeUnits(ruvola::TimeUnits::Months);
+    p.SetTimeUnits(TimeUnits::Months);
     p.AddSite("W", "");
     Site& s = p.sites[0];
     for (int i = 0; i < 24; ++i) {
@@ -77,13 +73,13 @@ TEST(ScheduleEditsTest, ANewRecordGoesAfterTheLastAndAnEmptyListGetsAYear) {
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(ScheduleRecordCount(p.sites[0]), 25);
     EXPECT_EQ(ScheduleValue(p.sites[0], PumpingRecTD::kQ, 24), 1.0);
-    EXPECT_EQ(ScheduleValue(p.sites[0], PumpingRecTD::kDelt, 24), ruvola::kMissingValue);
+    EXPECT_EQ(ScheduleValue(p.sites[0], PumpingRecTD::kDelt, 24), kMissingValue);
     change->Undo(p);
     EXPECT_EQ(Lists(p.sites[0]), before);
 
     // A well without records: the list is made, and undone.
     Project empty;
-    empty.displayMode = ruvola::DisplayMode::Original;
+    empty.displayMode = DisplayMode::Original;
     empty.sites.emplace_back();
     auto first = AddScheduleRecord(empty, 0, 5.0);
     EXPECT_EQ(ScheduleRecordCount(empty.sites[0]), 1);
@@ -103,20 +99,20 @@ TEST(ScheduleEditsTest, AValueIsWrittenAtItsFlatPosition) {
     EXPECT_EQ(ScheduleValue(p.sites[0], PumpingRecTD::kDelt, 13), 1);
     EXPECT_EQ(ChangeScheduleValue(p, 0, PumpingRecTD::kDelt, 13, 1), nullptr);  // as it is
     EXPECT_EQ(ChangeScheduleValue(p, 0, PumpingRecTD::kQ, 24, 1), nullptr);     // no record
-    EXPECT_EQ(ScheduleValue(p.sites[0], PumpingRecTD::kQ, 24), ruvola::kMissingValue);
+    EXPECT_EQ(ScheduleValue(p.sites[0], PumpingRecTD::kQ, 24), kMissingValue);
 }
 
 TEST(ScheduleEditsTest, ANewWellsRecordsAreListsWithoutATimeScale) {
     Project p;
-    p.displayMode = ruvola::DisplayMode::Original;
-    p.SetTimeUnits(ruvola::TimeUnits::Days);  // as a project toggled from Modified has
+    p.displayMode = DisplayMode::Original;
+    p.SetTimeUnits(TimeUnits::Days);  // as a project toggled from Modified has
     auto change = AddScheduleSite(p, "<new site>", "");
     ASSERT_EQ(p.sites.size(), 1u);
-    EXPECT_EQ(p.sites[0].pumpingRecords.GetTimeType(PumpingRecTD::kQ), ruvola::TimeType::Unset);
+    EXPECT_EQ(p.sites[0].pumpingRecords.GetTimeType(PumpingRecTD::kQ), TimeType::Unset);
     EXPECT_EQ(p.sites[0].showInOutput, std::vector<bool>{true});
     change->Undo(p);
     EXPECT_TRUE(p.sites.empty());
 }
 
 }  // namespace
-}  // namespace quarnet::test
+}  // namespace ruvola
