@@ -110,6 +110,24 @@ void CallCore(const std::function<std::string()>& work) {
     Finish(result, std::move(messages));
 }
 
+void CallCoreLocked(const std::function<std::string()>& work) {
+    std::unique_lock<std::mutex> lock(coreMutex, std::defer_lock);
+    {
+        // No thread waits for the core with the interpreter's lock held, so
+        // taking it back while holding the core cannot deadlock.
+        const py::gil_scoped_release release;
+        lock.lock();
+    }
+    CollectingUi ui;
+    std::string result;
+    {
+        const ScopedUserInterface scope(ui);
+        result = Outcome(work);
+    }
+    lock.unlock();
+    Finish(result, ui.Take());
+}
+
 void CallCoreStoppable(const std::function<std::string(const std::atomic<bool>& stop)>& work) {
     std::string result;
     std::vector<std::string> messages;

@@ -31,6 +31,11 @@ void RegisterErrors(pybind11::module_& m);
 // text that is not empty raises Failure with it.
 void CallCore(const std::function<std::string()>& work);
 
+// The same with the interpreter's lock held while `work` runs (it is let go
+// only while waiting for another core call to end): for work on objects
+// that Python threads may change meanwhile, such as saving a ruvola.Project.
+void CallCoreLocked(const std::function<std::string()>& work);
+
 // The same for a long computation that can be stopped: `work` runs on a
 // thread of its own while the calling thread looks for a signal every few
 // hundredths of a second (Ctrl+C). A signal whose Python handler raises

@@ -99,19 +99,19 @@ class NullBuffer : public std::streambuf {
     int overflow(int c) override { return traits_type::not_eof(c); }
 };
 
-Results Run(const Project& project, int threads) {
+Results Run(const ProjectState& state, int threads) {
     if (threads < 0 || threads > kMaxThreads) {
         throw py::value_error("threads must be 0 (one per processor) to " +
                               std::to_string(kMaxThreads) + ", not " + std::to_string(threads));
     }
-    auto run = std::make_shared<Project>();
+    // The run changes the project it computes: it works on a copy, made
+    // while the interpreter's lock keeps other threads from changing it.
+    auto run = std::make_shared<Project>(state.project);
     CallCoreStoppable([&](const std::atomic<bool>& stop) -> std::string {
-        if (std::string problem = ResultsProblem(project, project.name + ".dsi", false);
+        if (std::string problem = ResultsProblem(*run, run->name + ".dsi", false);
             !problem.empty()) {
             return problem;
         }
-        // The run changes the project it computes: it works on a copy.
-        *run = project;
         NullBuffer nothing;
         std::ostream quiet(&nothing);
         RunModelOptions options;
