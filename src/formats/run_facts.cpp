@@ -21,16 +21,6 @@ std::optional<std::time_t> ModelRunTime(const Project& project) {
 
 namespace {
 
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-long DaysFromCivil(long year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    const long era = (year >= 0 ? year : year - 399) / 400;
-    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<long>(dayOfEra) - 719468;
-}
-
 std::string Formatted(const std::tm& parts, const char* pattern) {
     char text[64];
     const size_t size = std::strftime(text, sizeof text, pattern, &parts);
@@ -68,15 +58,8 @@ size_t Utf8Length(std::string_view text, size_t at) {
 
 }  // namespace
 
-long StepFirstDay(const OutputDate& date, YearType yearType) {
-    const int month = CalendarMonth(date.month, yearType) + 1;
-    const int year = CalendarYearOfMonth(date.month, date.year, yearType);
-    return DaysFromCivil(year, static_cast<unsigned>(month),
-                         static_cast<unsigned>(date.day < 0 ? 1 : date.day + 1));
-}
-
 std::string DayText(long daysSince1970) {
-    // Inverse of DaysFromCivil.
+    // Inverse of the civil-date count StepFirstDay makes.
     const long z = daysSince1970 + 719468;
     const long era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned dayOfEra = static_cast<unsigned>(z - era * 146097);

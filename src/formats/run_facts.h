@@ -24,9 +24,8 @@ std::optional<std::time_t> ModelRunTime(const Project& project);
 std::string IsoUtcText(std::time_t time);
 std::string LocalTimeText(std::time_t time);
 
-// The calendar day a step starts on, as days since 1970-01-01 (proleptic
-// Gregorian), and a day number as "YYYY-MM-DD".
-long StepFirstDay(const OutputDate& date, YearType yearType);
+// A day number (days since 1970-01-01, as StepFirstDay gives them) as
+// "YYYY-MM-DD".
 std::string DayText(long daysSince1970);
 
 // `text` as valid UTF-8 without control characters, which XML and NetCDF's

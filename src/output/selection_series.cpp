@@ -7,6 +7,27 @@
 
 namespace ruvola {
 
+namespace {
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+long DaysFromCivil(long year, unsigned month, unsigned day) {
+    year -= month <= 2;
+    const long era = (year >= 0 ? year : year - 399) / 400;
+    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long>(dayOfEra) - 719468;
+}
+
+}  // namespace
+
+long StepFirstDay(const OutputDate& date, YearType yearType) {
+    const int month = CalendarMonth(date.month, yearType) + 1;
+    const int year = CalendarYearOfMonth(date.month, date.year, yearType);
+    return DaysFromCivil(year, static_cast<unsigned>(month),
+                         static_cast<unsigned>(date.day < 0 ? 1 : date.day + 1));
+}
+
 std::vector<OutputDate> SelectionDates(const std::vector<int>& yearLabels, bool daily,
                                        YearType yearType) {
     std::vector<OutputDate> dates;

@@ -19,6 +19,10 @@ struct OutputDate {
     int day = -1;   // day index 0..30, or -1 for the whole month
 };
 
+// The calendar day a step starts on, as days since 1970-01-01 (proleptic
+// Gregorian): the first of the month for a month.
+long StepFirstDay(const OutputDate& date, YearType yearType);
+
 // The months (or, when `daily`, the days that exist) of the given year labels
 // in time order.
 std::vector<OutputDate> SelectionDates(const std::vector<int>& yearLabels, bool daily,

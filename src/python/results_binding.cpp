@@ -19,7 +19,7 @@
 #include "engine/run_model.h"
 #include "engine/superposition_fast.h"
 #include "output/output_items.h"
-#include "output/output_series.h"
+#include "output/selection_series.h"
 #include "project/model_output_reader.h"
 #include "project_binding.h"
 #include "python_calls.h"
@@ -35,25 +35,51 @@ constexpr int kDiversion = 0;  // "Diversions/Recharge (ac-ft)"
 constexpr int kDepletion = 1;  // "Depletions/Accretions (ac-ft)"
 constexpr int kMaxThreads = 256;
 
+// The values of one section: one series per position of the item list, one
+// value per step; the missing value (-999) where the tables show "---".
+// Empty for an item the section's table leaves out (a site without a name;
+// "Net Impact on Stream" among the diversions).
+using SectionValues = std::vector<std::vector<double>>;
+
 // A model run's results in memory: the project as the run left it (or as
-// read with its model output file), and the export tables' values, read
-// once per section when first asked for.
+// read with its model output file), its steps, and the tables' values of
+// each section, read once when first asked for.
 struct Results {
     std::shared_ptr<Project> project;
     bool daily = false;
     std::vector<std::string> names;
-    std::array<std::optional<OutputSeries>, 2> sections;
+    std::vector<OutputDate> steps;
+    std::array<std::optional<SectionValues>, 2> sections;
 
-    const OutputSeries& Section(int section) {
-        std::optional<OutputSeries>& series = sections[static_cast<std::size_t>(section)];
-        if (!series) {
+    const SectionValues& Section(int section) {
+        std::optional<SectionValues>& values = sections[static_cast<std::size_t>(section)];
+        if (!values) {
             CallCore([&] {
                 // Another thread may have read it while this one waited.
-                if (!series) series = ReadOutputSeries(*project, section, daily);
+                if (!values) values = ReadSection(section);
                 return std::string();
             });
         }
-        return *series;
+        return *values;
+    }
+
+  private:
+    // Read as the output page's tables read them, item by item in list
+    // order, so that "Total of Selection" is that of every item shown,
+    // without rounding.
+    SectionValues ReadSection(int section) {
+        const int siteCount = static_cast<int>(ListedSites(*project).size());
+        const int columnCount = static_cast<int>(ActiveColumns(*project).size());
+        SectionValues values(names.size());
+        SelectionReader reader(*project, daily, -1);
+        for (std::size_t p = 0; p < names.size(); ++p) {
+            const OutputItem item = LocateItem(static_cast<int>(p), siteCount, columnCount);
+            const bool shown = item.category == ItemCategory::Summary
+                                   ? !SummaryLabel(section, item.index).empty()
+                                   : !names[p].empty();
+            if (shown) reader.Read(static_cast<int>(p), section, steps, values[p]);
+        }
+        return values;
     }
 };
 
@@ -89,6 +115,8 @@ Results MakeResults(std::shared_ptr<Project> project) {
     Results results;
     results.daily = project->timeUnits == TimeUnits::Days;
     results.names = OutputItemNames(*project);
+    results.steps =
+        SelectionDates(OutputYearLabels(*project), results.daily, project->viewYearMode);
     results.project = std::move(project);
     return results;
 }
@@ -179,7 +207,7 @@ py::array_t<double> Series(Results& results, const std::variant<int, std::string
                            int section) {
     const int position = Position(results, item);
     const std::vector<double>& series =
-        results.Section(section).items.at(static_cast<std::size_t>(position));
+        results.Section(section).at(static_cast<std::size_t>(position));
     if (series.empty()) {
         throw py::value_error(
             "\"" + results.names[static_cast<std::size_t>(position)] + "\" has no " +
@@ -188,10 +216,11 @@ py::array_t<double> Series(Results& results, const std::variant<int, std::string
     return Values(series);
 }
 
-py::array Dates(Results& results) {
-    const std::vector<long long>& starts = results.Section(kDepletion).stepStarts;
-    py::array_t<std::int64_t> days(static_cast<py::ssize_t>(starts.size()));
-    std::copy(starts.begin(), starts.end(), days.mutable_data());
+py::array Dates(const Results& results) {
+    py::array_t<std::int64_t> days(static_cast<py::ssize_t>(results.steps.size()));
+    std::int64_t* day = days.mutable_data();
+    for (const OutputDate& step : results.steps)
+        *day++ = StepFirstDay(step, results.project->viewYearMode);
     return days.attr("view")("datetime64[D]");
 }
 
@@ -203,17 +232,17 @@ py::object ToPandas(Results& results, const std::string& kind) {
         throw py::value_error("kind must be \"depletion\" or \"diversion\", not \"" + kind + "\"");
     }
     const py::module_ pandas = py::module_::import("pandas");
-    const OutputSeries& values = results.Section(section);
+    const SectionValues& values = results.Section(section);
     py::list columns;
     py::list names;
-    for (std::size_t p = 0; p < values.items.size(); ++p) {
-        if (values.items[p].empty()) continue;
-        columns.append(Values(values.items[p]));
+    for (std::size_t p = 0; p < values.size(); ++p) {
+        if (values[p].empty()) continue;
+        columns.append(Values(values[p]));
         names.append(results.names[p]);
     }
     const py::module_ numpy = py::module_::import("numpy");
     py::object table = numpy.attr("column_stack")(columns);
-    if (columns.empty()) table = numpy.attr("empty")(py::make_tuple(values.stepStarts.size(), 0));
+    if (columns.empty()) table = numpy.attr("empty")(py::make_tuple(results.steps.size(), 0));
     py::object index = pandas.attr("DatetimeIndex")(Dates(results), py::arg("name") = "date");
     return pandas.attr("DataFrame")(table, py::arg("index") = index, py::arg("columns") = names);
 }

@@ -15,8 +15,23 @@ DEPLETION = "Depletions/Accretions (ac-ft)"
 DIVERSION = "Diversions/Recharge (ac-ft)"
 
 # A daily project over calendar years, and a monthly one over irrigation years
-# with forecast years, output columns and a recharge site.
-EXAMPLES = ["daily_wells", "irrigation_monthly"]
+# with forecast years, output columns and a recharge site; the daily one again
+# over USGS years, with a site without a name, which the tables leave out
+# (and out of "Total of Selection").
+EXAMPLES = ["daily_wells", "irrigation_monthly", "daily_wells usgs nameless"]
+
+
+def prepared(example, name):
+    project_file = example(name.split()[0])
+    if "usgs" in name:
+        text = project_file.read_text()
+        assert "view year mode=0\n" in text
+        project_file.write_text(text.replace("view year mode=0\n", "view year mode=2\n"))
+    if "nameless" in name:
+        project = ruvola.read_project(project_file)
+        project.sites[1].name = ""
+        project.write(project_file)
+    return project_file
 
 
 # Months a year type's year opens with before January.
@@ -55,7 +70,7 @@ def assert_matches_export(results, table, year_type):
 
 @pytest.mark.parametrize("name", EXAMPLES)
 def test_run_in_memory_equals_the_export_of_run_telmora(example, name):
-    project_file = example(name)
+    project_file = prepared(example, name)
     project = ruvola.read_project(project_file)
     results = ruvola.run(project)
     run_telmora(project_file)
