@@ -53,6 +53,13 @@ TEST(SiteEdits, AParameterTakesWhatTheWellsTableTakes) {
         {BoundaryCondition::EffectiveSdf, SiteParameter::T, nan,
          "transmissivity (T) is not a number"},
         {BoundaryCondition::EffectiveSdf, SiteParameter::Sdf, 0, ""},
+        // The streambed and aquitard values are checked only where read.
+        {BoundaryCondition::StreambedResistance, SiteParameter::Lambda, 0,
+         "streambed conductance (lambda) must be greater than 0, not 0"},
+        {BoundaryCondition::LeakyAquitard, SiteParameter::Sigma, 1.5,
+         "aquitard specific yield (sigma) must be greater than 0 and at most 1, not 1.5"},
+        {BoundaryCondition::InfiniteAquifer, SiteParameter::Sigma, 1.5, ""},
+        {BoundaryCondition::StreambedResistance, SiteParameter::StreamWidth, -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.parameter) << " " << c.value);
@@ -142,6 +149,29 @@ TEST(SiteListEdits, ShowAllSetsEveryFirstFlagAndUndoGivesEachItsOwn) {
     all->Undo(p);
     EXPECT_TRUE(p.sites[0].showInOutput[0]);
     EXPECT_FALSE(p.sites[1].showInOutput[0]);
+}
+
+TEST(SiteListEdits, NewOutputColumnsGiveEverySiteAFlagAndUndoGivesTheOldOnesBack) {
+    Project p = ProjectOf({"A", "B"});
+    p.sites[0].showInOutput = {true};
+    p.sites[1].showInOutput = {false};
+    const CustomOutputList before = p.customOutputs;
+    CustomOutputList columns;
+    columns.Resize(3);
+    columns.SetLabel(2, "North");
+    auto change = ChangeCustomOutputs(p, columns);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(p.customOutputs.Label(2), "North");
+    EXPECT_EQ(p.sites[0].showInOutput, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(p.sites[1].showInOutput, (std::vector<bool>{false, false, false}));
+
+    change->Undo(p);
+    EXPECT_EQ(p.customOutputs.Count(), before.Count());
+    EXPECT_EQ(p.sites[0].showInOutput, std::vector<bool>{true});
+    EXPECT_EQ(p.sites[1].showInOutput, std::vector<bool>{false});
+    change->Redo(p);
+    EXPECT_EQ(p.customOutputs.Label(2), "North");
+    EXPECT_EQ(p.sites[1].showInOutput.size(), 3u);
 }
 
 }  // namespace
