@@ -4,20 +4,25 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/boundary_conditions.h"
 #include "common/site_parameters.h"
 #include "engine/erfc_pair.h"
+#include "engine/leaky_aquitard.h"
 #include "engine/response_parts.h"
 #include "engine/responses.h"
 #include "engine/responses_fast.h"
 #include "engine/site_limits.h"
+#include "engine/streambed_resistance.h"
 #include "engine/superposition_fast.h"
 
 namespace py = pybind11;
@@ -106,30 +111,23 @@ ErfcValues ResponseAt(const AquiferInputs& aquifer, double t, ErfcPair kernel) {
     return {rate, volume};
 }
 
-// Fills the aquifer of point i from the arguments (in the order the kernel
-// takes them) and evaluates it at every point.
-template <class Fill>
+// Evaluates the kernel at every point of the broadcast arguments: `compute`
+// is given their values (one pointer per argument, in the order the kernel
+// takes them), the number of points and where the fractions go, and runs
+// without the interpreter's lock.
+template <class Compute>
 py::object Evaluate(std::vector<Argument> arguments, const py::tuple& given, bool volume,
-                    bool newErrorFunction, Fill fill) {
+                    Compute compute) {
     const std::vector<py::ssize_t> shape = Broadcast(arguments, given);
     py::array_t<double> out(shape);
-    const ErfcPair kernel = Kernel(newErrorFunction);
     std::string failure;
     {
         const py::gil_scoped_release release;
-        double* result = out.mutable_data();
-        const py::ssize_t n = out.size();
         std::vector<const double*> values;
         for (const Argument& a : arguments)
             values.push_back(a.values.data());
-        std::vector<double> point(arguments.size());
         try {
-            for (py::ssize_t i = 0; i < n; ++i) {
-                for (std::size_t k = 0; k < values.size(); ++k)
-                    point[k] = values[k][i];
-                const ErfcValues v = ResponseAt(fill(point), point[0], kernel);
-                result[i] = volume ? v.volume : v.rate;
-            }
+            compute(values, static_cast<std::size_t>(out.size()), volume, out.mutable_data());
         } catch (const SiteComputationError& e) {
             failure = e.what();
         }
@@ -137,6 +135,59 @@ py::object Evaluate(std::vector<Argument> arguments, const py::tuple& given, boo
     if (!failure.empty()) throw py::value_error(failure);
     if (shape.empty()) return py::float_(*out.data());
     return out;
+}
+
+// A kernel of the classic conditions: fills the aquifer of each point from
+// the arguments and takes the engine's responses one point at a time.
+template <class Fill>
+auto PointByPoint(bool newErrorFunction, Fill fill) {
+    return [kernel = Kernel(newErrorFunction), fill](const std::vector<const double*>& values,
+                                                     std::size_t n, bool volume, double* result) {
+        std::vector<double> point(values.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t k = 0; k < values.size(); ++k)
+                point[k] = values[k][i];
+            const ErfcValues v = ResponseAt(fill(point), point[0], kernel);
+            result[i] = volume ? v.volume : v.rate;
+        }
+    };
+}
+
+template <class Fill>
+py::object Evaluate(std::vector<Argument> arguments, const py::tuple& given, bool volume,
+                    bool newErrorFunction, Fill fill) {
+    return Evaluate(std::move(arguments), given, volume, PointByPoint(newErrorFunction, fill));
+}
+
+// The leaky aquitard's fractions at every point. Its kernel fits the rate
+// over all the times it is given at once (a few hundred integrations
+// whatever their number), so the points are taken together by their
+// aquifer: the times of one aquifer get the fractions a run computes for a
+// site with those step ends.
+void LeakyAquitardPoints(const std::vector<const double*>& values, std::size_t n, bool volume,
+                         double* result) {
+    std::map<std::array<double, 8>, std::vector<std::size_t>> byAquifer;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::array<double, 8> aquifer{};
+        for (std::size_t k = 0; k < aquifer.size(); ++k)
+            aquifer[k] = values[k + 1][i];
+        byAquifer[aquifer].push_back(i);
+    }
+    std::vector<double> times, rate, volumes;
+    for (const auto& [p, points] : byAquifer) {
+        // T as a site keeps it and the engine reads it back.
+        const double transmissivity = EngineTransmissivity(p[0]) / responses::kGallonsPerCubicFoot;
+        const LeakyAquitardAquifer aquifer{transmissivity, p[1], p[2], p[3],
+                                           p[4],           p[5], p[6], p[7]};
+        times.resize(points.size());
+        rate.resize(points.size());
+        volumes.resize(points.size());
+        for (std::size_t j = 0; j < points.size(); ++j)
+            times[j] = values[0][points[j]];
+        LeakyAquitardFractions(aquifer, times, rate, volumes);
+        for (std::size_t j = 0; j < points.size(); ++j)
+            result[points[j]] = volume ? volumes[j] : rate[j];
+    }
 }
 
 Argument Time() {
@@ -153,9 +204,14 @@ const char* const kKernelNote =
     "a numpy array; arrays broadcast against each other. Returns the rate fraction, the share "
     "of the pumping rate the stream loses at t, or with volume=True the volume fraction, the "
     "average of that share since pumping began, as the engine computes them for a daily site "
-    "(T x 7.48051945 gallons per day per foot). new_error_function chooses the continued "
-    "fraction of erfc, accurate in the far tail (the project setting \"use new error "
-    "function\"); False gives the power series, 0 beyond u = 3.9.";
+    "(T x 7.48051945 gallons per day per foot).";
+
+// The classic conditions' erfc comes in two forms; the streambed kernels have
+// one, accurate throughout.
+const char* const kErrorFunctionNote =
+    " new_error_function chooses the continued fraction of erfc, accurate in the far tail (the "
+    "project setting \"use new error function\"); False gives the power series, 0 beyond u = "
+    "3.9.";
 
 // ---- ruvola.depletion
 
@@ -339,7 +395,7 @@ void BindKernels(py::module_& m) {
     // `import ruvola.kernels` finds the submodule.
     py::module_::import("sys").attr("modules")["ruvola.kernels"] = kernels;
 
-    const std::string note = kKernelNote;
+    const std::string note = std::string(kKernelNote) + kErrorFunctionNote;
     kernels.def(
         "infinite_aquifer",
         [](const py::object& t, const py::object& T, const py::object& S, const py::object& d,
@@ -432,6 +488,63 @@ void BindKernels(py::module_& m) {
         py::arg("t"), py::arg("sdf"), py::kw_only(), py::arg("volume") = false,
         py::arg("new_error_function") = true,
         ("The stream depletion factor curve: erfc(sqrt(sdf / 4t)), sdf in days (0 or more)." + note)
+            .c_str());
+
+    const std::string streambedNote = kKernelNote;
+    kernels.def(
+        "streambed_resistance",
+        [](const py::object& t, const py::object& T, const py::object& S, const py::object& d,
+           const py::object& lam, bool volume) {
+            return Evaluate(
+                {Time(), Parameter("T", SiteParameter::T), Parameter("S", SiteParameter::S),
+                 Parameter("d", SiteParameter::X), Parameter("lam", SiteParameter::Lambda)},
+                py::make_tuple(t, T, S, d, lam), volume, true, [](const std::vector<double>& p) {
+                    AquiferInputs a;
+                    a.boundaryCondition = BoundaryCondition::StreambedResistance;
+                    a.transmissivity = EngineTransmissivity(p[1]);
+                    a.specificYield = p[2];
+                    a.distanceToStream = p[3];
+                    a.streambedConductance = p[4];
+                    return a;
+                });
+        },
+        py::arg("t"), py::arg("T"), py::arg("S"), py::arg("d"), py::arg("lam"), py::kw_only(),
+        py::arg("volume") = false,
+        ("A well at distance d from a straight stream that the aquifer reaches only through a "
+         "resistive streambed of conductance lam (feet per day: the streambed's vertical "
+         "conductivity times the stream's width over the bed's thickness): erfc(a) - "
+         "exp(2ab + b^2) erfc(a + b), a = d / sqrt(4 T t / S), b = lam sqrt(t / (4 S T)). "
+         "As lam grows it tends to the infinite aquifer." +
+         streambedNote)
+            .c_str());
+    kernels.def(
+        "leaky_aquitard",
+        [](const py::object& t, const py::object& T, const py::object& S, const py::object& d,
+           const py::object& kprime, const py::object& bprime, const py::object& bdouble,
+           const py::object& sigma, const py::object& width, bool volume) {
+            return Evaluate(
+                {Time(), Parameter("T", SiteParameter::T), Parameter("S", SiteParameter::S),
+                 Parameter("d", SiteParameter::X), Parameter("kprime", SiteParameter::KPrime),
+                 Parameter("bprime", SiteParameter::BPrime),
+                 Parameter("bdouble", SiteParameter::BDoublePrime),
+                 Parameter("sigma", SiteParameter::Sigma),
+                 Parameter("width", SiteParameter::StreamWidth)},
+                py::make_tuple(t, T, S, d, kprime, bprime, bdouble, sigma, width), volume,
+                &LeakyAquitardPoints);
+        },
+        py::arg("t"), py::arg("T"), py::arg("S"), py::arg("d"), py::arg("kprime"),
+        py::arg("bprime"), py::arg("bdouble"), py::arg("sigma"), py::arg("width"), py::kw_only(),
+        py::arg("volume") = false,
+        ("A well in an aquifer under an aquitard in which the stream sits: the stream loses "
+         "water to the aquitard through its bed (conductance kprime x width / bdouble), and the "
+         "aquitard, drained from below, passes water down to the aquifer. kprime: the "
+         "aquitard's vertical conductivity, feet per day; bprime: its saturated thickness and "
+         "bdouble: the depth of the streambed above its bottom, feet; sigma: its specific "
+         "yield; width: the stream's width, feet. A thick aquitard (large bprime) gives the "
+         "streambed resistance's curve. The times of one aquifer are computed together, as a "
+         "run computes a site's steps (the rate fitted over them to about 1e-12); many "
+         "different aquifers in one call cost a few hundred integrations each." +
+         streambedNote)
             .c_str());
 
     m.def("depletion", &Depletion, py::arg("rates"), py::arg("T") = py::none(),

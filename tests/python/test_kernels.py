@@ -159,3 +159,79 @@ def test_depletion_behind_a_streambed_and_in_an_aquitard():
     with pytest.raises(ValueError, match=r"aquitard specific yield \(sigma\)"):
         ruvola.depletion(pumping, T, S, D, condition="leaky aquitard",
                          **dict(aquitard, sigma=1.5))
+
+
+def time_average(rate, t, panels=60, order=20):
+    """(1/t) times the integral of rate over 0..t, by Gauss-Legendre panels in
+    x with tau = t x^2, which spreads out the early rise."""
+    nodes, weights = np.polynomial.legendre.leggauss(order)
+    total = 0.0
+    for k in range(panels):
+        lo, hi = k / panels, (k + 1) / panels
+        x = lo + (hi - lo) * (nodes + 1) / 2
+        total += (hi - lo) / 2 * np.sum(weights * 2 * x * rate(t * x * x))
+    return total
+
+
+AQUITARD = dict(kprime=0.05, bprime=15.0, bdouble=2.0, sigma=0.1, width=32.0)
+LAM = 0.8  # kprime x width / bdouble: the aquitard's streambed
+
+
+def test_streambed_resistance_is_its_closed_form_and_tends_to_the_open_stream():
+    rate = kernels.streambed_resistance(TIMES, T, S, D, LAM)
+    np.testing.assert_allclose(rate, [streambed_rate(t, LAM) for t in TIMES], rtol=1e-11,
+                               atol=1e-300)
+    volume = kernels.streambed_resistance(TIMES, T, S, D, LAM, volume=True)
+    averages = [time_average(lambda tau: np.array([streambed_rate(u, LAM) if u > 0 else 0.0
+                                                   for u in tau]), t) for t in TIMES]
+    np.testing.assert_allclose(volume, averages, rtol=1e-10, atol=1e-300)
+    # The bed resists: less than the open stream, and the same once its
+    # conductance is beyond bounds.
+    assert np.all(rate < kernels.infinite_aquifer(TIMES, T, S, D))
+    for v in (False, True):
+        np.testing.assert_allclose(kernels.streambed_resistance(TIMES, T, S, D, 1e12, volume=v),
+                                   kernels.infinite_aquifer(TIMES, T, S, D, volume=v),
+                                   rtol=1e-8, atol=1e-300)
+    assert kernels.streambed_resistance(0.0, T, S, D, LAM) == 0.0
+    assert isinstance(kernels.streambed_resistance(10.0, T, S, D, LAM, volume=True), float)
+
+
+def test_leaky_aquitard_between_its_limits_and_as_a_run_computes_it():
+    days = np.arange(1, 3651, dtype=float)
+    rate = kernels.leaky_aquitard(days, T, S, D, **AQUITARD)
+    bed = kernels.streambed_resistance(days, T, S, D, LAM)
+    # The aquitard drained from below spares the stream; a thick one is
+    # only a streambed.
+    assert np.all(rate < bed) and np.all(np.diff(rate) > 0) and rate[0] > 0
+    for v in (False, True):
+        np.testing.assert_allclose(
+            kernels.leaky_aquitard(TIMES, T, S, D, **dict(AQUITARD, bprime=1e30), volume=v),
+            kernels.streambed_resistance(TIMES, T, S, D, LAM, volume=v), rtol=1e-10, atol=1e-300)
+    # The volume fraction is the time average of the rate.
+    for t in (30.5, 3650.0):
+        average = time_average(lambda tau: kernels.leaky_aquitard(tau, T, S, D, **AQUITARD), t)
+        assert kernels.leaky_aquitard(t, T, S, D, **AQUITARD, volume=True) == \
+            pytest.approx(average, rel=1e-9)
+    # The steps of a daily well pumping steadily: the responses of its run
+    # (the superposition adds rounding of the order of 1e-16).
+    steady = ruvola.depletion(np.ones(days.size), T, S, D, condition="leaky aquitard",
+                              **AQUITARD)
+    np.testing.assert_allclose(steady, rate, rtol=1e-13, atol=1e-15)
+    volumes = ruvola.depletion(np.ones(days.size), T, S, D, condition="leaky aquitard",
+                               volume=True, **AQUITARD)
+    np.testing.assert_allclose(np.cumsum(volumes),
+                               days * kernels.leaky_aquitard(days, T, S, D, **AQUITARD,
+                                                             volume=True), rtol=1e-12, atol=1e-15)
+
+
+def test_leaky_aquitard_points_of_different_aquifers_keep_their_places():
+    # Two aquifers interleaved, times out of order with a repeat and a 0:
+    # each point is its own aquifer's value.
+    t = np.array([3650.0, 1.0, 30.0, 0.0, 30.0, 365.0])
+    kprime = np.array([0.05, 0.5, 0.05, 0.5, 0.05, 0.5])
+    mixed = kernels.leaky_aquitard(t, T, S, D, kprime, 15.0, 2.0, 0.1, 32.0)
+    for k in (0.05, 0.5):
+        alone = kernels.leaky_aquitard(t[kprime == k], T, S, D, k, 15.0, 2.0, 0.1, 32.0)
+        np.testing.assert_allclose(mixed[kprime == k], alone, rtol=1e-11, atol=0)
+    assert mixed[3] == 0.0 and mixed[2] == mixed[4]
+    assert mixed.shape == t.shape

@@ -87,3 +87,34 @@ def test_a_condition_is_taken_as_chosen_and_says_what_it_lacks(example):
         well.distance_to_parallel_boundary = -1  # now it is used
     well.distance_to_parallel_boundary = 4000
     ruvola.run(project)
+
+
+def test_streambed_and_aquitard_values_are_set_as_the_wells_table_sets_them(example):
+    project_file = example("streambed_wells")
+    project = ruvola.read_project(project_file)
+    open_channel, silted, clay = project.sites
+    assert (silted.boundary_condition, silted.streambed_conductance) == ("Streambed Resistance",
+                                                                         2)
+    assert clay.boundary_condition == "Leaky Aquitard"
+    assert (clay.aquitard_conductivity, clay.aquitard_thickness, clay.streambed_to_aquitard_bottom,
+            clay.aquitard_specific_yield, clay.stream_width) == (0.2, 20, 3, 0.1, 30)
+    with pytest.raises(ValueError, match=r"streambed conductance \(lambda\) must be greater"):
+        silted.streambed_conductance = 0
+    with pytest.raises(ValueError, match=r"aquitard specific yield \(sigma\) must be"):
+        clay.aquitard_specific_yield = 1.5
+    open_channel.stream_width = -1  # not read by an open stream: kept
+    with pytest.warns(ruvola.Warning, match=r"streambed conductance \(lambda\)"):
+        open_channel.boundary_condition = "streambed resistance"
+    open_channel.streambed_conductance = 0.5
+    before = ruvola.run(ruvola.read_project(project_file))
+    silted.streambed_conductance = 0.5  # a tighter bed: less depletion
+    after = ruvola.run(project)
+    assert (np.abs(after.depletion(silted.name)).sum()
+            < np.abs(before.depletion(silted.name)).sum())
+    np.testing.assert_array_equal(after.depletion(clay.name), before.depletion(clay.name))
+
+    saved = project_file.parent / "edited.dsi"
+    project.write(saved)
+    again = ruvola.read_project(saved)
+    assert [vars_of(s) for s in again.sites] == [vars_of(s) for s in project.sites]
+    np.testing.assert_array_equal(ruvola.run(again).to_pandas(), after.to_pandas())

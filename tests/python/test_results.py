@@ -17,8 +17,9 @@ DIVERSION = "Diversions/Recharge (ac-ft)"
 # A daily project over calendar years, and a monthly one over irrigation years
 # with forecast years, output columns and a recharge site; the daily one again
 # over USGS years, with a site without a name, which the tables leave out
-# (and out of "Total of Selection").
-EXAMPLES = ["daily_wells", "irrigation_monthly", "daily_wells usgs nameless"]
+# (and out of "Total of Selection"); and a monthly one with a streambed and
+# an aquitard site.
+EXAMPLES = ["daily_wells", "irrigation_monthly", "daily_wells usgs nameless", "streambed_wells"]
 
 
 def prepared(example, name):
