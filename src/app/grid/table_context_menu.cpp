@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "common/user_interface.h"
 #include "grid/grid_widget.h"
@@ -71,7 +72,8 @@ std::unique_ptr<QMenu> LoadTableContextMenu(int popup, QWidget* parent) {
 
 int TrackTableContextMenu(QWidget* window, const QPoint& globalPos,
                           const std::vector<const QWidget*>& tables,
-                          const std::vector<int>& removedIds) {
+                          const std::vector<int>& removedIds,
+                          const std::vector<TableMenuExtra>& extras) {
     int popup = -1;
     for (size_t i = 0; i < tables.size(); ++i) {
         const QWidget* table = tables[i];
@@ -92,6 +94,12 @@ int TrackTableContextMenu(QWidget* window, const QPoint& globalPos,
             removedIds.end()) {
             menu->removeAction(action);
         }
+    }
+    bool separated = false;
+    for (size_t i = 0; i < extras.size(); ++i) {
+        if (extras[i].popup != popup) continue;
+        if (!std::exchange(separated, true)) menu->addSeparator();
+        menu->addAction(extras[i].text)->setData(-1 - static_cast<int>(i));
     }
     QAction* chosen = ExecHook() ? ExecHook()(*menu, globalPos) : menu->exec(globalPos);
     return chosen ? chosen->data().toInt() : 0;
@@ -118,7 +126,8 @@ void RunTableCommand(GridWidget& grid, TableCommand command) {
 
 TableCommand RunTableContextMenu(QWidget* window, const QPoint& globalPos,
                                  const std::vector<GridWidget*>& tables,
-                                 const std::vector<TableCommand>& leftOut) {
+                                 const std::vector<TableCommand>& leftOut,
+                                 const std::vector<TableMenuExtra>& extras) {
     std::vector<const QWidget*> shown;
     std::vector<int> removedIds;
     for (size_t popup = 0; popup < tables.size(); ++popup) {
@@ -128,7 +137,12 @@ TableCommand RunTableContextMenu(QWidget* window, const QPoint& globalPos,
                 removedIds.push_back(item.id);
         }
     }
-    const int id = TrackTableContextMenu(window, globalPos, shown, removedIds);
+    const int id = TrackTableContextMenu(window, globalPos, shown, removedIds, extras);
+    if (id < 0) {
+        const auto extra = static_cast<size_t>(-1 - id);
+        if (extra < extras.size() && extras[extra].run) extras[extra].run();
+        return TableCommand::None;
+    }
     for (size_t popup = 0; id != 0 && popup < tables.size(); ++popup) {
         for (const TableMenuItem& item : TablePopupItems(static_cast<int>(popup))) {
             if (item.id != id) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,6 +29,15 @@ struct TableMenuItem {
 inline constexpr int kTableContextMenuId = 156;
 inline constexpr int kTablePopupCount = 3;
 
+// An entry a window adds to pop-up `popup` after its shared commands, for
+// what only that window does (the wells table's "Streambed Leakance...").
+// TrackTableContextMenu returns -1 - i for the entry at index i.
+struct TableMenuExtra {
+    int popup;
+    QString text;
+    std::function<void()> run;  // what RunTableContextMenu does when it is chosen
+};
+
 // Pop-up `popup`: its title and its items in menu order. An unknown pop-up
 // has an empty title and no items.
 const char* TablePopupTitle(int popup);
@@ -44,20 +54,24 @@ std::unique_ptr<QMenu> LoadTableContextMenu(int popup, QWidget* parent);
 // (items whose ids are in `removedIds` left out) and the chosen command id
 // returned; 0 when the pointer is over no table or nothing was chosen. A
 // pop-up that cannot be built shows "Unable to load menu
-// IDR_CONTEXT_TABLE." and returns 0.
+// IDR_CONTEXT_TABLE." and returns 0. The `extras` of the pop-up shown follow
+// its items after a separator.
 int TrackTableContextMenu(QWidget* window, const QPoint& globalPos,
                           const std::vector<const QWidget*>& tables,
-                          const std::vector<int>& removedIds = {});
+                          const std::vector<int>& removedIds = {},
+                          const std::vector<TableMenuExtra>& extras = {});
 
 // Runs one of the shared commands on `grid`.
 void RunTableCommand(GridWidget& grid, TableCommand command);
 
 // TrackTableContextMenu over `tables` without the items of the commands in
-// `leftOut`, then the chosen command run on the table it was chosen over.
-// Returns that command (None when nothing was chosen).
+// `leftOut` and with the `extras`, then the chosen command run on the table
+// it was chosen over, or the chosen extra run. Returns that command (None
+// when nothing or an extra was chosen).
 TableCommand RunTableContextMenu(QWidget* window, const QPoint& globalPos,
                                  const std::vector<GridWidget*>& tables,
-                                 const std::vector<TableCommand>& leftOut = {});
+                                 const std::vector<TableCommand>& leftOut = {},
+                                 const std::vector<TableMenuExtra>& extras = {});
 
 // Replaces the modal menu loop (tests): gets the menu and the position and
 // returns the chosen action or null. An empty hook restores QMenu::exec.

@@ -48,8 +48,10 @@ void InputTables::EndEditing() {
 
 void InputTables::ShowMenu(GridWidget* grid, const QPoint& pos) {
     // Pop-up 0 belongs to the wells table, pop-up 1 to the records table.
+    std::vector<TableMenuExtra> extras;
+    if (grid == wells_->Table()) extras = wells_->MenuExtras(pos);
     RunTableContextMenu(&page_, grid->viewport()->mapToGlobal(pos), {wells_->Table(), records_},
-                        leftOut_);
+                        leftOut_, extras);
 }
 
 }  // namespace quarnet

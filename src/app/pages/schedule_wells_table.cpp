@@ -71,6 +71,9 @@ void ColourRow(GridWidget& grid, int row, const Site& site) {
         const bool used = ruvola::UsesParameter(site.boundaryCondition, column.parameter);
         grid.SetCellColour(row, col++, used ? kUsedCell : kUnusedCell);
     }
+    const QColor segment = StreamSegmentApplies(site.boundaryCondition) ? kUsedCell : kUnusedCell;
+    grid.SetCellColour(row, kSegmentStart, segment);
+    grid.SetCellColour(row, kSegmentEnd, segment);
 }
 
 void Fill(GridWidget& grid, const ruvola::Project& project) {

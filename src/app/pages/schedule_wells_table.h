@@ -30,6 +30,12 @@ inline constexpr ParameterColumn kParameterColumns[] = {
     {ruvola::SiteParameter::S, "Specific Yield"},
     {ruvola::SiteParameter::X, "X to Well (Ft)"},
     {ruvola::SiteParameter::Sdf, "SDF"},
+    {ruvola::SiteParameter::Lambda, "Streambed Conductance (ft/day)"},
+    {ruvola::SiteParameter::KPrime, "Aquitard K' (ft/day)"},
+    {ruvola::SiteParameter::BPrime, "Aquitard B' (Ft)"},
+    {ruvola::SiteParameter::BDoublePrime, "Aquitard B'' (Ft)"},
+    {ruvola::SiteParameter::Sigma, "Aquitard Specific Yield"},
+    {ruvola::SiteParameter::StreamWidth, "Stream Width (Ft)"},
 };
 
 inline constexpr int kName = 0;
@@ -48,6 +54,8 @@ inline constexpr int kX =
     ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::X);
 inline constexpr int kSdf =
     ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::Sdf);
+inline constexpr int kLambda =
+    ParameterColumnOf(kParameterColumns, kFirstParameter, ruvola::SiteParameter::Lambda);
 inline constexpr int kPartialStream =
     kFirstParameter + static_cast<int>(std::size(kParameterColumns));
 inline constexpr int kSegmentStart = kPartialStream + 1;
@@ -57,8 +65,8 @@ inline constexpr int kColumnCount = kPartialStream + 3;
 // The headings, column by column.
 const QStringList& Headings();
 
-// The boundary conditions this mode offers: "Infinite Aquifer", "Alluvial
-// Aquifer", "No Flow" and "Effective SDF", at the positions of their codes.
+// The boundary conditions this mode offers: every condition of the table
+// but "URF", in the order of their codes.
 // A site's unit response functions (Urf) cannot be chosen here.
 const QStringList& BoundaryNames();
 
@@ -75,13 +83,15 @@ WellsColumn ColumnAt(int col);
 double ruvola::Site::*NumberField(int col);
 
 // The parameter cells' colours: white where the site's boundary condition
-// uses the parameter, grey where it does not.
+// uses the parameter, grey where it does not; the segment's limits grey for
+// a condition the partial stream does not apply to.
 inline const QColor kUsedCell{255, 255, 255};
 inline const QColor kUnusedCell{150, 150, 150};
 
-// Colours the parameter cells of row `row` by the boundary condition of
-// `site`. A Urf site uses its unit response functions and none of the
-// parameters, so all are grey. Colours only guide: every cell stays editable.
+// Colours the parameter cells and the segment's limits of row `row` by the
+// boundary condition of `site`. A Urf site uses its unit response functions
+// and none of the parameters, so all are grey. Colours only guide: every
+// cell stays editable.
 void ColourRow(GridWidget& grid, int row, const ruvola::Site& site);
 
 // Sets the headings and fills one row per site, adding rows (with their

@@ -18,6 +18,11 @@ double ruvola::Site::*NumberField(const WellsColumn& column) {
     }
 }
 
+bool StreamSegmentApplies(ruvola::BoundaryCondition condition) {
+    return condition != ruvola::BoundaryCondition::StreambedResistance &&
+           condition != ruvola::BoundaryCondition::LeakyAquitard;
+}
+
 WellsColumn WellsColumnAt(std::span<const WellsColumn::Kind> leading,
                           std::span<const ParameterColumn> parameters, int outputs, int col) {
     using Kind = WellsColumn::Kind;

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/enums.h"
 #include "common/site_parameters.h"
 
 namespace ruvola {
@@ -37,6 +38,11 @@ struct WellsColumn {
 // The site's number a column holds (a parameter, a limit of the stream
 // segment); null for a column that holds no number.
 double ruvola::Site::*NumberField(const WellsColumn& column);
+
+// Whether the partial stream segment applies to a site of `condition`: the
+// streambed and aquitard conditions always take the whole stream, so the
+// tables keep their segment cells grey.
+bool StreamSegmentApplies(ruvola::BoundaryCondition condition);
 
 // A column of aquifer parameters: which parameter and its heading. The
 // tables list theirs in table order; a new parameter is a new entry there.

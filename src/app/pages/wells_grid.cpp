@@ -1,6 +1,8 @@
 #include "pages/wells_grid.h"
 
+#include <QInputDialog>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "document/edit_recorder.h"
 #include "document/quorrel_doc.h"
 #include "document/table_copy_setting.h"
+#include "engine/streambed_resistance.h"
 #include "grid/cell_input.h"
 #include "grid/grid_widget.h"
 #include "grid/number_text.h"
@@ -19,6 +22,8 @@
 #include "project/site_checks.h"
 #include "project/site_edits.h"
 #include "project/site_list_edits.h"
+#include "project/site_parameter_field.h"
+#include "timeseries/unit_constants.h"
 
 namespace quarnet {
 
@@ -160,19 +165,32 @@ bool WellsGrid::StoreEdit(int site, int row, int col, const WellsColumn& column)
 bool WellsGrid::StoreNumber(int site, const WellsColumn& column, double Site::*field,
                             const QString& text, ProjectChanges& changes, QString& shown) {
     Project& p = doc_.GetProject();
-    const Site& s = p.sites[static_cast<size_t>(site)];
     const CellNumber number = ReadWholeNumber(text);
     if (!number.value) {
         notes_.Refused(number.problem, editStartText_);
         return false;
     }
     const double value = *number.value;
-    shown = QString::fromStdString(GeneralNumberText(value));
     QString remark;
+    if (!CheckNumber(p.sites[static_cast<size_t>(site)], column, value, editStartText_, remark))
+        return false;
+    shown = NumberCellText(value);
+    changes.push_back(ruvola::ChangeSiteField(p, site, field, value));
+    if (remark.isEmpty()) {
+        notes_.Taken();
+    } else {
+        notes_.Remark(remark);
+    }
+    return true;
+}
+
+bool WellsGrid::CheckNumber(const Site& s, const WellsColumn& column, double value,
+                            const QString& kept, QString& remark) {
+    const QString shown = NumberCellText(value);
     if (column.kind == Kind::Parameter) {
         const std::string problem = ruvola::SiteParameterEditProblem(s, column.parameter, value);
         if (!problem.empty()) {
-            notes_.Refused(QString::fromStdString(problem), editStartText_);
+            notes_.Refused(QString::fromStdString(problem), kept);
             return false;
         }
         if (!ruvola::UsesParameter(s.boundaryCondition, column.parameter)) {
@@ -182,18 +200,102 @@ bool WellsGrid::StoreNumber(int site, const WellsColumn& column, double Site::*f
                          .arg(ConditionName(s.boundaryCondition),
                               Text(ruvola::SiteParameterName(column.parameter)), shown);
         }
+    } else if (!StreamSegmentApplies(s.boundaryCondition)) {
+        remark = QStringLiteral(
+                     "%1 takes the whole stream, so the segment's limits are not used; %2 is "
+                     "kept for a later change of condition.")
+                     .arg(ConditionName(s.boundaryCondition), shown);
     } else if (!s.useStreamSegment) {
         remark = QStringLiteral(
                      "The partial stream is off, so the segment's limits are not used; "
                      "%1 is kept for when it is on.")
                      .arg(shown);
     }
-    changes.push_back(ruvola::ChangeSiteField(p, site, field, value));
-    if (remark.isEmpty()) {
-        notes_.Taken();
-    } else {
-        notes_.Remark(remark);
+    return true;
+}
+
+std::vector<TableMenuExtra> WellsGrid::MenuExtras(const QPoint& pos) {
+    const CellPos cell = grid_->CellAt(pos);
+    const Project& p = doc_.GetProject();
+    const int site = cell.row - 1;
+    if (site < 0 || site >= static_cast<int>(p.sites.size())) return {};
+    const WellsColumn column = layout_.column(p, cell.col);
+    if (column.kind != Kind::Parameter || column.parameter != ruvola::SiteParameter::Lambda)
+        return {};
+    const int col = cell.col;
+    return {{0, QStringLiteral("Streambed &Leakance..."),
+             [this, site, col] { EnterLeakance(site, col); }}};
+}
+
+bool WellsGrid::EnterLeakance(int site, int col) {
+    grid_->EndEditing();
+    Project& p = doc_.GetProject();
+    if (site < 0 || site >= static_cast<int>(p.sites.size())) return false;
+    const Site& s = p.sites[static_cast<size_t>(site)];
+    const WellsColumn column = layout_.column(p, col);
+    const int row = site + 1;
+    const QString kept = grid_->CellText(row, col);
+    // The leakance form is lambda = 2T / L with T in square feet per day.
+    const double tr = s.transmissivity / ruvola::kGallonsPerCubicFoot;
+    if (const std::string problem =
+            ruvola::SiteParameterProblem(ruvola::SiteParameter::T, s.transmissivity);
+        !problem.empty()) {
+        notes_.Refused(
+            QStringLiteral("a leakance gives a conductance only with the site's transmissivity: %1")
+                .arg(QString::fromStdString(problem)),
+            kept);
+        return false;
     }
+
+    QInputDialog dialog(grid_->window());
+    dialog.setWindowTitle(QStringLiteral("Streambed Leakance"));
+    dialog.setLabelText(
+        QStringLiteral(
+            "Streambed leakance L (feet) of %1:\n"
+            "the streambed conductance becomes 2T / L, with T = %2 gpd/ft (%3 ft\u00b2/day).")
+            .arg(QString::fromStdString(s.name), NumberCellText(s.transmissivity),
+                 NumberCellText(tr)));
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (s.streambedConductance > 0 && std::isfinite(s.streambedConductance))
+        dialog.setTextValue(NumberCellText(2 * tr / s.streambedConductance));
+    if (dialog.exec() != QDialog::Accepted) return false;
+
+    const CellNumber number = ReadWholeNumber(dialog.textValue());
+    if (!number.value) {
+        notes_.Refused(number.problem, kept);
+        return false;
+    }
+    const double leakance = *number.value;
+    if (!(leakance > 0)) {
+        notes_.Refused(QStringLiteral("the streambed leakance (L) must be greater than 0, not %1")
+                           .arg(NumberCellText(leakance)),
+                       kept);
+        return false;
+    }
+    const double conductance = ruvola::ConductanceFromLeakance(tr, leakance);
+    if (!std::isfinite(conductance)) {
+        notes_.Refused(QStringLiteral("a streambed leakance (L) of %1 feet gives no finite "
+                                      "conductance")
+                           .arg(NumberCellText(leakance)),
+                       kept);
+        return false;
+    }
+    QString remark;
+    if (!CheckNumber(s, column, conductance, kept, remark)) return false;
+    recorder_.Record(QStringLiteral("Streambed Leakance"),
+                     ruvola::ChangeSiteField(p, site, ruvola::SiteParameterField(column.parameter),
+                                             conductance));
+    grid_->SetCellText(row, col, NumberCellText(conductance));
+    grid_->AutoSizeColumn(col);
+    layout_.colourRow(*grid_, p, row);
+    if (remark.isEmpty()) {
+        remark = QStringLiteral(
+                     "A streambed leakance of %1 feet gives a streambed conductance of "
+                     "%2 ft/day.")
+                     .arg(NumberCellText(leakance), NumberCellText(conductance));
+    }
+    notes_.Remark(remark);
+    if (hooks_.stored) hooks_.stored(site, column);
     return true;
 }
 
@@ -220,6 +322,12 @@ void WellsGrid::OnCheckToggled(int row, int col) {
     if (column.kind == Kind::PartialStream) {
         recorder_.Record(step, ruvola::ChangeSiteField(p, site, &Site::useStreamSegment, on));
         layout_.colourRow(*grid_, p, row);
+        const Site& s = p.sites[static_cast<size_t>(site)];
+        if (!StreamSegmentApplies(s.boundaryCondition)) {
+            notes_.Remark(QStringLiteral("%1 takes the whole stream, so the partial stream is not "
+                                         "used; it is kept for a later change of condition.")
+                              .arg(ConditionName(s.boundaryCondition)));
+        }
     } else if (column.kind == Kind::Output) {
         recorder_.Record(step, ruvola::ChangeOutputFlag(p, site, column.output, on));
     }

@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "grid/table_context_menu.h"
 #include "pages/wells_column.h"
 #include "project/project_change.h"
 
@@ -31,7 +33,13 @@ class GridWidget;
 // parameter the site's boundary condition uses must be one the physics can
 // take (SiteParameterProblem); a parameter it does not use (a grey cell)
 // takes any number, which is kept for a later change of condition, and the
-// status bar says so.
+// status bar says so. The segment's limits of a condition the partial stream
+// does not apply to are taken the same way.
+//
+// The streambed conductance can also be given as a streambed leakance L
+// (feet): the pop-up menu over a conductance cell offers "Streambed
+// Leakance...", which asks for L and stores lambda = 2T / L (T in square
+// feet per day) in the cell, by the cell's rules, as one step.
 class WellsGrid {
   public:
     struct Hooks {
@@ -74,6 +82,16 @@ class WellsGrid {
     // when the user chose none; the page then shows the table again.
     std::optional<int> DeleteWells(int selected, QWidget* dialogParent);
 
+    // The pop-up menu's entries for the cell at `pos` (viewport
+    // coordinates) beyond the shared commands: "Streambed Leakance..." over
+    // a site's streambed conductance.
+    std::vector<TableMenuExtra> MenuExtras(const QPoint& pos);
+
+    // Asks for the streambed leakance of site `site` and stores the
+    // conductance it gives in the site's cell of `col`; false when the user
+    // cancelled or the value was refused (the status bar says why).
+    bool EnterLeakance(int site, int col);
+
   private:
     // The grid's notifications.
     bool OnEndEdit(int row, int col);
@@ -87,6 +105,12 @@ class WellsGrid {
                      const QString& text, ruvola::ProjectChanges& changes, QString& shown);
     // What the status bar says after the site's condition was changed.
     void NoteCondition(const ruvola::Site& site);
+    // Whether the cell rules take `value` in `column` of `site`: false
+    // refuses it, the status bar saying why and that the cell keeps `kept`;
+    // true with `remark` what the status bar says once it is stored (empty:
+    // nothing).
+    bool CheckNumber(const ruvola::Site& site, const WellsColumn& column, double value,
+                     const QString& kept, QString& remark);
 
     CQuorrelDoc& doc_;
     EditRecorder& recorder_;

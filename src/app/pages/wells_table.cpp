@@ -73,7 +73,9 @@ void ColourWellsRow(GridWidget& grid, const WellsColumns& columns, int row, cons
         const bool used = ruvola::UsesParameter(site.boundaryCondition, column.parameter);
         grid.SetCellColour(row, col++, used ? kCellWhite : kCellGrey);
     }
-    const QColor segment = site.useStreamSegment ? kCellWhite : kCellGrey;
+    const QColor segment = site.useStreamSegment && StreamSegmentApplies(site.boundaryCondition)
+                               ? kCellWhite
+                               : kCellGrey;
     grid.SetCellColour(row, columns.SegmentStart(), segment);
     grid.SetCellColour(row, columns.SegmentEnd(), segment);
     if (site.boundaryCondition == BoundaryCondition::AlluvialAquifer &&

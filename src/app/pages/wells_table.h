@@ -27,6 +27,12 @@ inline constexpr ParameterColumn kWellsParameterColumns[] = {
     {ruvola::SiteParameter::S, "Specific Yield"},
     {ruvola::SiteParameter::X, "X (Feet)"},
     {ruvola::SiteParameter::Sdf, "SDF"},
+    {ruvola::SiteParameter::Lambda, "Streambed Conductance (ft/day)"},
+    {ruvola::SiteParameter::KPrime, "Aquitard K' (ft/day)"},
+    {ruvola::SiteParameter::BPrime, "Aquitard B' (Feet)"},
+    {ruvola::SiteParameter::BDoublePrime, "Aquitard B'' (Feet)"},
+    {ruvola::SiteParameter::Sigma, "Aquitard Specific Yield"},
+    {ruvola::SiteParameter::StreamWidth, "Stream Width (Feet)"},
 };
 
 // The wells table of the Modified-mode input page: one row per site (row r
@@ -37,7 +43,8 @@ inline constexpr ParameterColumn kWellsParameterColumns[] = {
 // With P parameter columns and C output columns the table has 7 + P + C
 // columns:
 //   0 "Well Name", 1 "Description", 2 "Type", 3 "Boundary Condition",
-//   4 .. 3 + P the parameters (W, B, T, S, X, SDF), 4 + P .. 3 + P + C the
+//   4 .. 3 + P the parameters (W, B, T, S, X, SDF, then the streambed
+//   conductance and the aquitard's K', B', B'', sigma and w), 4 + P .. 3 + P + C the
 //   output columns, 4 + P + C "Use Partial Stream", 5 + P + C and 6 + P + C
 //   the segment's limits.
 class WellsColumns {
@@ -59,6 +66,8 @@ class WellsColumns {
         ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::X);
     static constexpr int kSdf =
         ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::Sdf);
+    static constexpr int kLambda =
+        ParameterColumnOf(kWellsParameterColumns, kFirstParameter, ruvola::SiteParameter::Lambda);
     static constexpr int kFirstOutput =
         kFirstParameter + static_cast<int>(std::size(kWellsParameterColumns));
 
@@ -111,7 +120,8 @@ void FillWellsTable(GridWidget& grid, const ruvola::Project& project);
 
 // Colours the parameter cells of row `row` (site `site`): grey where the
 // site's boundary condition does not use the parameter, the segment's
-// limits grey unless the partial stream is used, and the warning colour on W
+// limits grey unless the partial stream is used and applies to the
+// condition (StreamSegmentApplies), and the warning colour on W
 // and X of an alluvial site whose X exceeds its W. Colours only guide: every
 // cell stays editable.
 void ColourWellsRow(GridWidget& grid, const WellsColumns& columns, int row,

@@ -58,17 +58,20 @@ TEST_F(InputDailyPageTest, ShowsThePeriodTheSitesAndTheFirstSitesVolumes) {
 
     GridWidget& wells = *page->WellsTable();
     EXPECT_EQ(wells.RowCount(), 4);
-    EXPECT_EQ(wells.ColumnCount(), 14);
+    EXPECT_EQ(wells.ColumnCount(), 20);
     EXPECT_EQ(wells.CellText(0, W::kType), "Type             ");
-    EXPECT_EQ(wells.CellText(0, 10), "Show in Output");
+    EXPECT_EQ(wells.CellText(0, W::kSdf), "SDF");
+    EXPECT_EQ(wells.CellText(0, W::kLambda), "Streambed Conductance (ft/day)");
+    EXPECT_EQ(wells.CellText(0, 15), "Stream Width (Feet)");
+    EXPECT_EQ(wells.CellText(0, 16), "Show in Output");
     EXPECT_EQ(wells.CellText(2, W::kName), "S1");
     EXPECT_EQ(wells.CellText(2, W::kDescription), "site 1");
     EXPECT_EQ(wells.CellText(2, W::kType), "Irrigation");
     EXPECT_EQ(wells.CellText(2, W::kBoundary), "Infinite Aquifer");
     EXPECT_EQ(wells.CellText(2, W::kX), "1001");
     EXPECT_EQ(wells.CellText(2, W::kT), "50000");
-    EXPECT_EQ(wells.CellTypeAt(2, 10), CellType::Check);
-    EXPECT_TRUE(wells.IsChecked(2, 10));
+    EXPECT_EQ(wells.CellTypeAt(2, 16), CellType::Check);
+    EXPECT_TRUE(wells.IsChecked(2, 16));
     EXPECT_EQ(wells.DropDownOptions(2, W::kType), SiteTypeNames());
 
     EXPECT_EQ(page->SelectedSite(), 0);
@@ -85,7 +88,7 @@ TEST_F(InputDailyPageTest, ShowsThePeriodTheSitesAndTheFirstSitesVolumes) {
     EXPECT_EQ(page->RecordsTitleText(), "Consumptive Use for S1 (acre-feet)");
 }
 
-TEST_F(InputDailyPageTest, TwoOutputColumnsMakeFifteenColumns) {
+TEST_F(InputDailyPageTest, TwoOutputColumnsMakeTwentyOneColumns) {
     ruvola::Project project = SmallProject(1);
     project.customOutputs.Resize(2);
     project.customOutputs.SetLabel(1, "North");
@@ -95,36 +98,41 @@ TEST_F(InputDailyPageTest, TwoOutputColumnsMakeFifteenColumns) {
     project.sites[0].segmentEnd = 1.5e6;
     InputDailyPage* page = Open(project);
     const GridWidget& wells = *page->WellsTable();
-    ASSERT_EQ(wells.ColumnCount(), 15);
-    EXPECT_EQ(wells.CellText(0, 11), "North");
-    EXPECT_EQ(wells.CellText(0, 12), "Use Partial Stream");
-    EXPECT_EQ(wells.CellText(0, 13), "Left limit of stream segment");
-    EXPECT_EQ(wells.CellText(0, 14), "Right limit of stream segment");
-    EXPECT_FALSE(wells.IsChecked(1, 10));
-    EXPECT_TRUE(wells.IsChecked(1, 11));
-    EXPECT_EQ(wells.CellTypeAt(1, 12), CellType::Check);
-    EXPECT_TRUE(wells.IsChecked(1, 12));
-    EXPECT_EQ(wells.CellText(1, 13), "-250");
-    EXPECT_EQ(wells.CellText(1, 14), "1.5e+06");
+    ASSERT_EQ(wells.ColumnCount(), 21);
+    EXPECT_EQ(wells.CellText(0, 17), "North");
+    EXPECT_EQ(wells.CellText(0, 18), "Use Partial Stream");
+    EXPECT_EQ(wells.CellText(0, 19), "Left limit of stream segment");
+    EXPECT_EQ(wells.CellText(0, 20), "Right limit of stream segment");
+    EXPECT_FALSE(wells.IsChecked(1, 16));
+    EXPECT_TRUE(wells.IsChecked(1, 17));
+    EXPECT_EQ(wells.CellTypeAt(1, 18), CellType::Check);
+    EXPECT_TRUE(wells.IsChecked(1, 18));
+    EXPECT_EQ(wells.CellText(1, 19), "-250");
+    EXPECT_EQ(wells.CellText(1, 20), "1.5e+06");
 }
 
-// Colours by boundary condition (columns W, B, T, S, X, SDF), the segment's
-// limits by the partial-stream flag, and the alluvial warning.
+// Colours by boundary condition (the twelve parameter columns), the
+// segment's limits by the partial-stream flag (grey whatever it is for the
+// streambed and aquitard conditions, which take the whole stream), and the
+// alluvial warning.
 TEST_F(InputDailyPageTest, ParameterColoursFollowTheBoundaryCondition) {
-    const QColor w = kCellWhite, g = kCellGrey, x = kCellWarning;
     struct Case {
         BoundaryCondition condition;
         double X, W;
         bool segment;
-        std::array<QColor, 8> colours;  // W B T S X SDF z1 z2
+        // W B T S X SDF, lambda K' B' B'' sigma w, z1 z2: white, grey or
+        // the warning colour.
+        const char* colours;
     };
     const Case cases[] = {
-        {BoundaryCondition::InfiniteAquifer, 10, 0, false, {g, g, w, w, w, g, g, g}},
-        {BoundaryCondition::AlluvialAquifer, 400, 400, true, {w, g, w, w, w, g, w, w}},
-        {BoundaryCondition::AlluvialAquifer, 500, 400, false, {x, g, w, w, x, g, g, g}},
-        {BoundaryCondition::NoFlow, 500, 400, false, {g, w, w, w, w, g, g, g}},
-        {BoundaryCondition::EffectiveSdf, 10, 0, false, {g, g, g, g, g, w, g, g}},
-        {BoundaryCondition::Urf, 10, 0, true, {g, g, g, g, g, g, w, w}},
+        {BoundaryCondition::InfiniteAquifer, 10, 0, false, "ggwwwg gggggg gg"},
+        {BoundaryCondition::AlluvialAquifer, 400, 400, true, "wgwwwg gggggg ww"},
+        {BoundaryCondition::AlluvialAquifer, 500, 400, false, "xgwwxg gggggg gg"},
+        {BoundaryCondition::NoFlow, 500, 400, false, "gwwwwg gggggg gg"},
+        {BoundaryCondition::EffectiveSdf, 10, 0, false, "gggggw gggggg gg"},
+        {BoundaryCondition::Urf, 10, 0, true, "gggggg gggggg ww"},
+        {BoundaryCondition::StreambedResistance, 10, 0, true, "ggwwwg wggggg gg"},
+        {BoundaryCondition::LeakyAquitard, 10, 0, true, "ggwwwg gwwwww gg"},
     };
     ruvola::Project project = SmallProject(static_cast<int>(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -136,10 +144,14 @@ TEST_F(InputDailyPageTest, ParameterColoursFollowTheBoundaryCondition) {
     }
     InputDailyPage* page = Open(project);
     const GridWidget& wells = *page->WellsTable();
-    const int cols[] = {4, 5, 6, 7, 8, 9, 12, 13};
+    const int cols[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19};
     for (size_t i = 0; i < std::size(cases); ++i) {
-        for (size_t k = 0; k < 8; ++k) {
-            EXPECT_EQ(wells.CellColour(static_cast<int>(i) + 1, cols[k]), cases[i].colours[k])
+        const QString colours = QString::fromLatin1(cases[i].colours).remove(' ');
+        ASSERT_EQ(colours.size(), std::ssize(cols));
+        for (size_t k = 0; k < std::size(cols); ++k) {
+            const QChar c = colours[static_cast<qsizetype>(k)];
+            const QColor expected = c == 'w' ? kCellWhite : c == 'g' ? kCellGrey : kCellWarning;
+            EXPECT_EQ(wells.CellColour(static_cast<int>(i) + 1, cols[k]), expected)
                 << "site " << i << " column " << cols[k];
         }
     }
@@ -215,7 +227,7 @@ TEST_F(InputDailyPageTest, SelectingAnotherRowResetsTheRecordKind) {
     EXPECT_TRUE(page->KindButton(0)->isChecked());
     EXPECT_EQ(page->RecordsTitleText(), "Consumptive Use for S2 (acre-feet)");
     // A click stores the table's column widths for the project's display file.
-    EXPECT_EQ(doc_->Settings().wellColumnWidths.size(), 14u);
+    EXPECT_EQ(doc_->Settings().wellColumnWidths.size(), 20u);
 }
 
 TEST_F(InputDailyPageTest, ARechargeSiteShowsSevenKindsAndTheStorageBox) {
@@ -444,13 +456,13 @@ TEST_F(InputDailyPageTest, CustomOutputColumnsResizeEveryFlagListAndTheTable) {
     EXPECT_FALSE(P().customOutputs.IsActive(1));
     for (const Site& s : P().sites)
         EXPECT_EQ(s.showInOutput, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(page->WellsTable()->ColumnCount(), 16);
-    EXPECT_EQ(page->WellsTable()->CellText(0, 12), "South");
+    EXPECT_EQ(page->WellsTable()->ColumnCount(), 22);
+    EXPECT_EQ(page->WellsTable()->CellText(0, 18), "South");
 
     doc_->UndoStack().undo();
     EXPECT_EQ(P().customOutputs.Count(), 1);
     EXPECT_EQ(P().sites[0].showInOutput, std::vector<bool>{true});
-    EXPECT_EQ(page->WellsTable()->ColumnCount(), 14);
+    EXPECT_EQ(page->WellsTable()->ColumnCount(), 20);
 }
 
 TEST_F(InputDailyPageTest, CheckBoxClicksSetTheSitesFlags) {
@@ -458,10 +470,10 @@ TEST_F(InputDailyPageTest, CheckBoxClicksSetTheSitesFlags) {
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
     GridWidget& wells = *page->WellsTable();
-    Click(wells, 2, 11);  // Use Partial Stream of site 1
+    Click(wells, 2, 17);  // Use Partial Stream of site 1
     EXPECT_TRUE(P().sites[1].useStreamSegment);
-    EXPECT_EQ(wells.CellColour(2, 12), kCellWhite);
-    Click(wells, 1, 10);  // Show in Output of site 0
+    EXPECT_EQ(wells.CellColour(2, 18), kCellWhite);
+    Click(wells, 1, 16);  // Show in Output of site 0
     EXPECT_FALSE(P().sites[0].showInOutput[0]);
     EXPECT_EQ(doc_->UndoStack().count(), 2);
     EXPECT_EQ(doc_->UndoStack().undoText(), "Edit Show in Output");

@@ -76,14 +76,17 @@ TEST_F(OriginalInputPageTest, ShowsTheWellsAndTheFirstWellsSchedule) {
 
     const GridWidget& table = *page->WellsTable();
     ASSERT_EQ(table.RowCount(), 3);
-    ASSERT_EQ(table.ColumnCount(), 12);
+    ASSERT_EQ(table.ColumnCount(), 18);
     QStringList headings;
-    for (int c = 0; c < 12; ++c)
+    for (int c = 0; c < 18; ++c)
         headings << table.CellText(0, c);
     EXPECT_EQ(headings,
               (QStringList{"Well Name", "Description", "Boundary Condition", "W to Bdry (Ft)",
                            "B to Bdry (Ft)", "Transmissivity (GPD/FT)", "Specific Yield",
-                           "X to Well (Ft)", "SDF", "Use Partial Stream",
+                           "X to Well (Ft)", "SDF", "Streambed Conductance (ft/day)",
+                           "Aquitard K' (ft/day)", "Aquitard B' (Ft)",
+                           "Aquitard B'' (Ft)", "Aquitard Specific Yield",
+                           "Stream Width (Ft)", "Use Partial Stream",
                            "Left limit of stream segment", "Right limit of stream segment"}));
     EXPECT_EQ(table.CellText(2, wells::kName), "W1");
     EXPECT_EQ(table.CellText(2, wells::kDescription), "well 1");
@@ -131,24 +134,26 @@ TEST_F(OriginalInputPageTest, AProjectWithoutWellsHasNothingToShowOrEdit) {
     EXPECT_FALSE(doc_->IsModified());
 }
 
-// Columns W, B, T, S, X and SDF by boundary condition. A well brought over
-// from the Modified mode with its unit response functions shows "URF" with
-// all six grey: they take the place of every parameter.
+// The twelve parameter columns (W, B, T, S, X, SDF, then the streambed
+// conductance and the aquitard's K', B', B'', sigma and w) and the segment's
+// limits by boundary condition. A well brought over from the Modified mode
+// with its unit response functions shows "URF" with every parameter grey:
+// they take the place of every parameter. The streambed and aquitard
+// conditions take the whole stream: their segment limits are grey.
 TEST_F(OriginalInputPageTest, ParameterColoursFollowTheBoundaryCondition) {
-    const QColor w = wells::kUsedCell, g = wells::kUnusedCell;
     struct Case {
         BoundaryCondition condition;
         const char* text;
-        std::array<QColor, 6> colours;
+        const char* colours;  // W B T S X SDF, lambda K' B' B'' sigma w, z1 z2
     };
     const Case cases[] = {
-        {BoundaryCondition::InfiniteAquifer, "Infinite Aquifer", {g, g, w, w, w, g}},
-        {BoundaryCondition::AlluvialAquifer, "Alluvial Aquifer", {w, g, w, w, w, g}},
-        {BoundaryCondition::NoFlow, "No Flow", {g, w, w, w, w, g}},
-        {BoundaryCondition::EffectiveSdf, "Effective SDF", {g, g, g, g, g, w}},
-        {BoundaryCondition::Urf, "URF", {g, g, g, g, g, g}},
-        {BoundaryCondition::StreambedResistance, "Streambed Resistance", {g, g, w, w, w, g}},
-        {BoundaryCondition::LeakyAquitard, "Leaky Aquitard", {g, g, w, w, w, g}},
+        {BoundaryCondition::InfiniteAquifer, "Infinite Aquifer", "ggwwwg gggggg ww"},
+        {BoundaryCondition::AlluvialAquifer, "Alluvial Aquifer", "wgwwwg gggggg ww"},
+        {BoundaryCondition::NoFlow, "No Flow", "gwwwwg gggggg ww"},
+        {BoundaryCondition::EffectiveSdf, "Effective SDF", "gggggw gggggg ww"},
+        {BoundaryCondition::Urf, "URF", "gggggg gggggg ww"},
+        {BoundaryCondition::StreambedResistance, "Streambed Resistance", "ggwwwg wggggg gg"},
+        {BoundaryCondition::LeakyAquitard, "Leaky Aquitard", "ggwwwg gwwwww gg"},
     };
     ruvola::Project project = ScheduleProject(static_cast<int>(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -156,12 +161,17 @@ TEST_F(OriginalInputPageTest, ParameterColoursFollowTheBoundaryCondition) {
     InputPage* page = Open(project);
     ASSERT_NE(page, nullptr);
     const GridWidget& table = *page->WellsTable();
-    EXPECT_EQ(QColor(150, 150, 150), g);
+    EXPECT_EQ(QColor(150, 150, 150), wells::kUnusedCell);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int row = static_cast<int>(i) + 1;
         EXPECT_EQ(table.CellText(row, wells::kBoundary), cases[i].text);
-        for (int k = 0; k < 6; ++k)
-            EXPECT_EQ(table.CellColour(row, wells::kW + k), cases[i].colours[k]) << i << " " << k;
+        const QString colours = QString::fromLatin1(cases[i].colours).remove(' ');
+        for (int k = 0; k < colours.size(); ++k) {
+            const int col = k < 12 ? wells::kW + k : wells::kSegmentStart + k - 12;
+            EXPECT_EQ(table.CellColour(row, col),
+                      colours[k] == 'w' ? wells::kUsedCell : wells::kUnusedCell)
+                << i << " " << col;
+        }
     }
 }
 

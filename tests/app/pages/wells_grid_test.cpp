@@ -1,13 +1,16 @@
 // The wells tables of both input pages, through what they share: a number
 // cell takes a whole number only, and a parameter the site's boundary
-// condition uses only a value the physics can take. A refused value leaves
-// the cell and the site as they were, puts nothing on the undo stack and
-// says why in the status bar; a grey cell takes any number and says that it
-// is kept. The records tables follow the same rules for their own values.
+// condition uses only a value the physics can take (the streambed and
+// aquitard parameters among them). A refused value leaves the cell and the
+// site as they were, puts nothing on the undo stack and says why in the
+// status bar; a grey cell takes any number and says that it is kept. The
+// records tables follow the same rules for their own values.
 #include <gtest/gtest.h>
+#include <QInputDialog>
 #include <QStatusBar>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "grid/number_text.h"
 #include "pages/input_page.h"
@@ -17,6 +20,8 @@
 #include "pages/wells_table.h"
 #include "project/site_checks.h"
 #include "shell/main_frame.h"
+#include "support/modal_answerer.h"
+#include "timeseries/unit_constants.h"
 
 namespace quarnet::test {
 namespace {
@@ -119,6 +124,41 @@ const CellCase kCellCases[] = {
      std::nullopt, "-300", -300,
      "The partial stream is off, so the segment's limits are not used; -300 is kept for when it "
      "is on."},
+    {"a streambed conductance", BoundaryCondition::StreambedResistance, SiteParameter::Lambda,
+     "2.5", 2.5, ""},
+    {"a negative streambed conductance",
+     BoundaryCondition::StreambedResistance,
+     SiteParameter::Lambda,
+     "-2",
+     {},
+     "streambed conductance (lambda) must be greater than 0, not -2"},
+    {"an aquitard sigma above 1",
+     BoundaryCondition::LeakyAquitard,
+     SiteParameter::Sigma,
+     "1.2",
+     {},
+     "aquitard specific yield (sigma) must be greater than 0 and at most 1, not 1.2"},
+    {"a negative stream width",
+     BoundaryCondition::LeakyAquitard,
+     SiteParameter::StreamWidth,
+     "-30",
+     {},
+     "stream width (w) must be greater than 0, not -30"},
+    {"an aquitard thickness", BoundaryCondition::LeakyAquitard, SiteParameter::BPrime, "20", 20,
+     ""},
+    // The aquitard's conductance comes from K' w / B'': its own cell is grey.
+    {"a conductance in an aquitard's grey cell", BoundaryCondition::LeakyAquitard,
+     SiteParameter::Lambda, "-1", -1,
+     "Leaky Aquitard does not use the streambed conductance (lambda); -1 is kept for a later "
+     "change of condition."},
+    {"an aquitard K' in a grey cell", BoundaryCondition::StreambedResistance, SiteParameter::KPrime,
+     "-0.5", -0.5,
+     "Streambed Resistance does not use the aquitard vertical hydraulic conductivity (K'); -0.5 "
+     "is kept for a later change of condition."},
+    {"a segment limit of a streambed site", BoundaryCondition::StreambedResistance, std::nullopt,
+     "-300", -300,
+     "Streambed Resistance takes the whole stream, so the segment's limits are not used; -300 is "
+     "kept for a later change of condition."},
 };
 
 // Sites as the cases want them, one per case, in the cases' order.
@@ -221,6 +261,142 @@ TEST_F(WellsGridTest, AConditionThatReadsAMissingValueSaysSo) {
               "0, not 0.\"");
     Type(*page->WellsTable(), 1, WellsColumns::kW, "4000");
     EXPECT_EQ(Status(), "");
+}
+
+// The streambed conductance can be given as a streambed leakance L (feet)
+// from the pop-up menu over its cell, on both pages: lambda = 2T / L with T
+// in square feet per day, stored by the cell's rules as one step. The
+// dialog starts from the leakance the site's conductance stands for.
+TEST_F(WellsGridTest, AConductanceCanBeGivenAsALeakance) {
+    const auto streambedSites = [](auto project) {
+        Site& s = project.sites.at(0);
+        s.boundaryCondition = BoundaryCondition::StreambedResistance;
+        s.streambedConductance = 2;
+        project.sites.at(1).boundaryCondition = BoundaryCondition::StreambedResistance;
+        project.sites.at(1).transmissivity = 0;
+        return project;
+    };
+    struct Page {
+        const char* name;
+        std::function<InputPage*()> openOriginal;  // null: the Modified page
+        int conductance;                           // the column
+        int width;                                 // the stream width's column
+    };
+    const Page pages[] = {
+        {"Modified", nullptr, WellsColumns::kLambda,
+         ParameterColumnOf(kWellsParameterColumns, WellsColumns::kFirstParameter,
+                           SiteParameter::StreamWidth)},
+        {"Original", [&] { return OpenOriginal(streambedSites(ScheduleProject(2))); },
+         schedule_wells::kLambda,
+         ParameterColumnOf(schedule_wells::kParameterColumns, schedule_wells::kFirstParameter,
+                           SiteParameter::StreamWidth)},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        GridWidget* table = nullptr;
+        if (page.openOriginal) {
+            table = page.openOriginal()->WellsTable();
+        } else {
+            table = Open(streambedSites(SmallProject(2)))->WellsTable();
+        }
+        Frame().ActiveView()->Sheet()->ShowPage(QuorrelSheet::kInputPage);
+        GridWidget& wells = *table;
+        TableMenuScript menus;
+        QString offered;  // the dialog's text when it came up
+        const char* typed = "40";
+        ModalAnswerer<QInputDialog> answer([&](QInputDialog& dialog) {
+            offered = dialog.textValue();
+            dialog.setTextValue(QString::fromLatin1(typed));
+            dialog.accept();
+        });
+        const auto rightClick = [&](int row, int col) {
+            wells.scrollTo(wells.Model().ViewIndex(row, col));
+            const QRect cell = wells.visualRect(wells.Model().ViewIndex(row, col));
+            emit wells.customContextMenuRequested(cell.center());
+        };
+        const Site& site = P().sites[0];
+
+        menus.chosen = -1;  // the first entry after the shared commands
+        rightClick(1, page.width);
+        EXPECT_EQ(answer.Count(), 0);  // no such entry over other cells
+        rightClick(1, page.conductance);
+        ASSERT_EQ(answer.Count(), 1);
+        EXPECT_EQ(menus.items.back().back(), "Streambed &Leakance...");
+        // T is 50000 gallons per day per foot: 6684.03 square feet a day.
+        const double lambda = 2 * (50000 / ruvola::kGallonsPerCubicFoot) / 40;
+        EXPECT_EQ(offered, "6684.03");  // 2T / lambda
+        EXPECT_DOUBLE_EQ(site.streambedConductance, lambda);
+        EXPECT_EQ(wells.CellText(1, page.conductance), "334.201");
+        EXPECT_EQ(Steps(), 1);
+        EXPECT_EQ(doc_->UndoStack().undoText(), "Streambed Leakance");
+        EXPECT_EQ(Status(),
+                  "A streambed leakance of 40 feet gives a streambed conductance of 334.201 "
+                  "ft/day.");
+
+        // What the cell's rules refuse, the leakance's refuse too.
+        const struct {
+            int row;
+            const char* typed;
+            const char* status;
+        } refusals[] = {
+            {1, "0",
+             "Refused: the streambed leakance (L) must be greater than 0, not 0. The cell "
+             "keeps 334.201."},
+            {1, "4,5",
+             "Refused: \"4,5\" is not a number: decimals take a point (4.5). The cell "
+             "keeps 334.201."},
+            {1, "1e-320",
+             "Refused: a streambed leakance (L) of 9.99989e-321 feet gives no "
+             "finite conductance. The cell keeps 334.201."},
+            {2, "40",
+             "Refused: a leakance gives a conductance only with the site's "
+             "transmissivity: transmissivity (T) must be greater than 0, not 0. The "
+             "cell keeps 0."},
+        };
+        for (const auto& r : refusals) {
+            SCOPED_TRACE(r.typed);
+            typed = r.typed;
+            rightClick(r.row, page.conductance);
+            EXPECT_EQ(Status(), r.status);
+            EXPECT_EQ(Steps(), 1);
+        }
+        EXPECT_EQ(site.streambedConductance, lambda);
+
+        doc_->UndoStack().undo();
+        EXPECT_EQ(site.streambedConductance, 2);
+        EXPECT_EQ(wells.CellText(1, page.conductance), "2");
+    }
+}
+
+// The five aquitard columns take a pasted row as one step, and a fill
+// refuses what a Leaky Aquitard site cannot take.
+TEST_F(WellsGridTest, TheAquitardColumnsTakeAPasteAsOneStep) {
+    ruvola::Project project = SmallProject(2);
+    for (Site& s : project.sites)
+        s.boundaryCondition = BoundaryCondition::LeakyAquitard;
+    GridWidget& wells = *Open(project)->WellsTable();
+    const int kPrime = ParameterColumnOf(kWellsParameterColumns, WellsColumns::kFirstParameter,
+                                         SiteParameter::KPrime);
+    Paste(wells, {1, kPrime, 1, kPrime}, QStringLiteral("0.2\t20\t3\t0.1\t30"));
+    const Site& s = P().sites[0];
+    EXPECT_EQ(std::make_tuple(s.aquitardConductivity, s.aquitardThickness,
+                              s.streambedToAquitardBottom, s.aquitardSpecificYield, s.streamWidth),
+              std::make_tuple(0.2, 20.0, 3.0, 0.1, 30.0));
+    EXPECT_EQ(ruvola::CheckSiteParameters(s), "");
+    EXPECT_EQ(Steps(), 1);
+
+    const int sigma = kPrime + 3;
+    Paste(wells, {1, sigma, 2, sigma}, QStringLiteral("2"));
+    EXPECT_EQ(s.aquitardSpecificYield, 0.1);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(Status(),
+              "2 pasted values were refused and their cells keep their values. The first: "
+              "Refused: aquitard specific yield (sigma) must be greater than 0 and at most 1, not "
+              "2. The cell keeps 0.1.");
+
+    doc_->UndoStack().undo();
+    EXPECT_EQ(s.aquitardThickness, 0);
+    EXPECT_EQ(wells.CellText(1, kPrime + 1), "0");
 }
 
 TEST_F(WellsGridTest, RecordCellsRefuseValuesTheirKindCannotTake) {
