@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/erfc_pair.h"
+#include "engine/real_fft.h"
 #include "engine/responses.h"
 #include "engine/urf_convolution.h"
 
@@ -125,6 +126,22 @@ void BM_ConvolveUrf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDailySteps);
 }
 BENCHMARK(BM_ConvolveUrf)->Arg(365)->Arg(kDailySteps)->Unit(benchmark::kMillisecond);
+
+// The fast superposition's transform: one daily site's switch coefficients
+// convolved with its response over 50 years.
+void BM_ConvolvePrefix(benchmark::State& state) {
+    std::vector<double> a(kDailySteps), b(kDailySteps), out(kDailySteps);
+    for (int i = 0; i < kDailySteps; ++i) {
+        a[i] = i % 365 == 0 ? 450.0 : (i % 365 == 120 ? -450.0 : 0.0);
+        b[i] = 1.0 / (1.0 + 0.01 * i);
+    }
+    for (auto _ : state) {
+        ConvolvePrefix(a, b, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kDailySteps);
+}
+BENCHMARK(BM_ConvolvePrefix)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ruvola

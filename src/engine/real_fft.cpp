@@ -1,6 +1,7 @@
 #include "engine/real_fft.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -44,13 +45,20 @@ RealFft::RealFft(std::size_t n) : n_(n), half_(n / 2) {
 
     // Each twiddle from its own angle: no error carried from one to the next.
     const double pi = std::numbers::pi;
-    stageRe_.resize(m > 1 ? m - 1 : 0);
-    stageIm_.resize(stageRe_.size());
-    for (std::size_t h = 1; h < m; h *= 2) {
+    twiddles_.clear();
+    // Quarters 1, 4, 16, ... (m an even power of two) or 2, 8, 32, ... (odd);
+    // the stage of quarter h starts at 2(h - first quarter).
+    for (std::size_t h = std::countr_zero(m) % 2 == 1 ? 2 : 1; 4 * h <= m; h *= 4) {
+        const std::size_t offset = twiddles_.size();
+        twiddles_.resize(offset + 6 * h);
+        double* w = twiddles_.data() + offset;
         for (std::size_t j = 0; j < h; ++j) {
-            const double angle = -pi * static_cast<double>(j) / static_cast<double>(h);
-            stageRe_[h - 1 + j] = std::cos(angle);
-            stageIm_[h - 1 + j] = std::sin(angle);
+            for (std::size_t power = 1; power <= 3; ++power) {
+                const double angle =
+                    -2 * pi * static_cast<double>(power * j) / static_cast<double>(4 * h);
+                w[6 * j + 2 * power - 2] = std::cos(angle);
+                w[6 * j + 2 * power - 1] = std::sin(angle);
+            }
         }
     }
     splitRe_.resize(m);
@@ -62,113 +70,170 @@ RealFft::RealFft(std::size_t n) : n_(n), half_(n / 2) {
     }
 }
 
-void RealFft::DecimateInFrequency(double* re, double* im) const {
-    const std::size_t m = half_;
-    // Splits blocks of length 2h into halves over [from, to).
-    auto stage = [&](std::size_t h, std::size_t from, std::size_t to) {
-        const double* wr = stageRe_.data() + (h - 1);
-        const double* wi = stageIm_.data() + (h - 1);
-        for (std::size_t s = from; s < to; s += 2 * h) {
-            double* __restrict ar = re + s;
-            double* __restrict ai = im + s;
-            double* __restrict br = re + s + h;
-            double* __restrict bi = im + s + h;
-            for (std::size_t j = 0; j < h; ++j) {
-                const double dr = ar[j] - br[j];
-                const double di = ai[j] - bi[j];
-                ar[j] += br[j];
-                ai[j] += bi[j];
-                br[j] = wr[j] * dr - wi[j] * di;
-                bi[j] = wr[j] * di + wi[j] * dr;
-            }
-        }
-    };
-    const std::size_t block = std::min(m, kCacheBlock);
-    for (std::size_t h = m / 2; h >= block; h /= 2)
-        stage(h, 0, m);
-    for (std::size_t from = 0; from < m; from += block) {
-        for (std::size_t h = block / 2; h >= 1; h /= 2)
-            stage(h, from, from + block);
+// The complex transforms work on interleaved values (real and imaginary
+// parts side by side): a real sequence is its own array of m complex pairs,
+// and a butterfly reads four streams of data and one of twiddles, few enough
+// that strides of a power of two do not evict each other from the cache.
+//
+// Radix-4 stages take the halvings two at a time: a quarter-block holds the
+// bins 4k, 4k + 2, 4k + 1 and 4k + 3 of its block in that order, as two
+// radix-2 halvings would leave them, so the bins end in bit-reversed order
+// either way. Half the passes over the array and a quarter fewer
+// multiplications than radix 2.
+
+namespace {
+
+// The radix-2 stage on blocks of length 2 (twiddle 1), the same both ways.
+void PairStage(double* z, std::size_t from, std::size_t to) {
+    for (std::size_t s = from; s < to; s += 2) {
+        double* __restrict a = z + 2 * s;
+        const double dr = a[0] - a[2], di = a[1] - a[3];
+        a[0] += a[2];
+        a[1] += a[3];
+        a[2] = dr;
+        a[3] = di;
     }
 }
 
-void RealFft::DecimateInTime(double* re, double* im, bool inverse) const {
+}  // namespace
+
+void RealFft::DecimateInFrequency(double* z) const {
     const std::size_t m = half_;
-    const double conj = inverse ? -1.0 : 1.0;
-    // Joins blocks of length h into blocks of length 2h over [from, to).
-    auto stage = [&](std::size_t h, std::size_t from, std::size_t to) {
-        const double* wr = stageRe_.data() + (h - 1);
-        const double* wi = stageIm_.data() + (h - 1);
-        for (std::size_t s = from; s < to; s += 2 * h) {
-            double* __restrict ar = re + s;
-            double* __restrict ai = im + s;
-            double* __restrict br = re + s + h;
-            double* __restrict bi = im + s + h;
+    const std::size_t firstQuarter = std::countr_zero(m) % 2 == 1 ? 2 : 1;
+    // Splits blocks of length 4h into quarters over [from, to).
+    auto stage4 = [&](std::size_t h, std::size_t from, std::size_t to) {
+        const double* __restrict w = twiddles_.data() + 2 * (h - firstQuarter);
+        for (std::size_t s = from; s < to; s += 4 * h) {
+            double* __restrict x0 = z + 2 * s;
+            double* __restrict x1 = x0 + 2 * h;
+            double* __restrict x2 = x0 + 4 * h;
+            double* __restrict x3 = x0 + 6 * h;
             for (std::size_t j = 0; j < h; ++j) {
-                const double c = wr[j];
-                const double d = conj * wi[j];
-                const double tr = c * br[j] - d * bi[j];
-                const double ti = c * bi[j] + d * br[j];
-                br[j] = ar[j] - tr;
-                bi[j] = ai[j] - ti;
-                ar[j] += tr;
-                ai[j] += ti;
+                const std::size_t k = 2 * j;
+                const double* wj = w + 6 * j;
+                const double t0r = x0[k] + x2[k], t0i = x0[k + 1] + x2[k + 1];
+                const double t1r = x0[k] - x2[k], t1i = x0[k + 1] - x2[k + 1];
+                const double t2r = x1[k] + x3[k], t2i = x1[k + 1] + x3[k + 1];
+                const double t3r = x1[k] - x3[k], t3i = x1[k + 1] - x3[k + 1];
+                x0[k] = t0r + t2r;
+                x0[k + 1] = t0i + t2i;
+                const double ar = t0r - t2r, ai = t0i - t2i;  // bin 4k + 2, times W^2j
+                x1[k] = wj[2] * ar - wj[3] * ai;
+                x1[k + 1] = wj[2] * ai + wj[3] * ar;
+                const double br = t1r + t3i, bi = t1i - t3r;  // bin 4k + 1: t1 - i t3, W^j
+                x2[k] = wj[0] * br - wj[1] * bi;
+                x2[k + 1] = wj[0] * bi + wj[1] * br;
+                const double cr = t1r - t3i, ci = t1i + t3r;  // bin 4k + 3: t1 + i t3, W^3j
+                x3[k] = wj[4] * cr - wj[5] * ci;
+                x3[k + 1] = wj[4] * ci + wj[5] * cr;
+            }
+        }
+    };
+    // Radix-4 stages on blocks of m, m/4, ... down to 4 (m an even power of
+    // two) or to 8 and then radix 2 on blocks of 2 (an odd power). Stages on
+    // blocks longer than a cache block run over the whole array, the others
+    // cache block by cache block.
+    const std::size_t block = std::min(m, kCacheBlock);
+    const bool odd = firstQuarter == 2;
+    const std::size_t top = m / 4;  // quarter of the largest block
+    for (std::size_t q = top; q >= 1 && 4 * q > block; q /= 4)
+        stage4(q, 0, m);
+    for (std::size_t from = 0; from < m; from += block) {
+        for (std::size_t q = top; q >= 1; q /= 4) {
+            if (4 * q <= block) stage4(q, from, from + block);
+        }
+        if (odd) PairStage(z, from, from + block);
+    }
+}
+
+void RealFft::DecimateInTimeInverse(double* z) const {
+    const std::size_t m = half_;
+    const std::size_t firstQuarter = std::countr_zero(m) % 2 == 1 ? 2 : 1;
+    // Joins quarter-blocks of length h into blocks of length 4h over
+    // [from, to): the reverse of the forward stage, twiddles conjugated.
+    auto stage4 = [&](std::size_t h, std::size_t from, std::size_t to) {
+        const double* __restrict w = twiddles_.data() + 2 * (h - firstQuarter);
+        for (std::size_t s = from; s < to; s += 4 * h) {
+            double* __restrict x0 = z + 2 * s;
+            double* __restrict x1 = x0 + 2 * h;
+            double* __restrict x2 = x0 + 4 * h;
+            double* __restrict x3 = x0 + 6 * h;
+            for (std::size_t j = 0; j < h; ++j) {
+                const std::size_t k = 2 * j;
+                const double* wj = w + 6 * j;
+                // Bin 4k + 2 in quarter 1, 4k + 1 in quarter 2, 4k + 3 in 3.
+                const double cr = wj[2] * x1[k] + wj[3] * x1[k + 1];
+                const double ci = wj[2] * x1[k + 1] - wj[3] * x1[k];
+                const double br = wj[0] * x2[k] + wj[1] * x2[k + 1];
+                const double bi = wj[0] * x2[k + 1] - wj[1] * x2[k];
+                const double dr = wj[4] * x3[k] + wj[5] * x3[k + 1];
+                const double di = wj[4] * x3[k + 1] - wj[5] * x3[k];
+                const double s0r = x0[k] + cr, s0i = x0[k + 1] + ci;
+                const double s1r = x0[k] - cr, s1i = x0[k + 1] - ci;
+                const double s2r = br + dr, s2i = bi + di;
+                const double s3r = br - dr, s3i = bi - di;
+                x0[k] = s0r + s2r;
+                x0[k + 1] = s0i + s2i;
+                x1[k] = s1r - s3i;  // s1 + i s3
+                x1[k + 1] = s1i + s3r;
+                x2[k] = s0r - s2r;
+                x2[k + 1] = s0i - s2i;
+                x3[k] = s1r + s3i;  // s1 - i s3
+                x3[k + 1] = s1i - s3r;
             }
         }
     };
     const std::size_t block = std::min(m, kCacheBlock);
+    const bool odd = firstQuarter == 2;
+    const std::size_t top = m / 4;
     for (std::size_t from = 0; from < m; from += block) {
-        for (std::size_t h = 1; h < block; h *= 2)
-            stage(h, from, from + block);
+        if (odd) PairStage(z, from, from + block);
+        for (std::size_t q = firstQuarter; q <= top && 4 * q <= block; q *= 4)
+            stage4(q, from, from + block);
     }
-    for (std::size_t h = block; h < m; h *= 2)
-        stage(h, 0, m);
+    for (std::size_t q = firstQuarter; q <= top; q *= 4) {
+        if (4 * q > block) stage4(q, 0, m);
+    }
 }
 
 void RealFft::ForwardPermuted(std::span<const double> in, Spectrum& out) const {
     if (in.size() > n_) throw std::invalid_argument("RealFft: input longer than the transform");
     const std::size_t m = half_;
-    out.re.resize(m + 1);
-    out.im.resize(m + 1);
-    // Even samples as real parts, odd ones as imaginary parts of m values.
-    double* zr = out.re.data();
-    double* zi = out.im.data();
-    const std::size_t pairs = in.size() / 2;
-    for (std::size_t k = 0; k < pairs; ++k) {
-        zr[k] = in[2 * k];
-        zi[k] = in[2 * k + 1];
-    }
-    std::size_t k = pairs;
-    if (in.size() % 2 == 1) {
-        zr[k] = in[2 * k];
-        zi[k] = 0.0;
-        ++k;
-    }
-    std::fill(zr + k, zr + m, 0.0);
-    std::fill(zi + k, zi + m, 0.0);
-    DecimateInFrequency(zr, zi);
+    // The samples as m complex values: even ones real, odd ones imaginary.
+    thread_local std::vector<double> work;
+    work.resize(n_);
+    std::copy(in.begin(), in.end(), work.begin());
+    std::fill(work.begin() + static_cast<std::ptrdiff_t>(in.size()), work.end(), 0.0);
+    double* z = work.data();
+    DecimateInFrequency(z);
 
     // Bins 0 and m from Z[0]; bin m/2 is conj Z[m/2]; every other pair k,
     // l = m - k: X[k] = E + w^k O and X[l] = conj(E - w^k O), with
     // E = (Z[k] + conj Z[l]) / 2 and O = (Z[k] - conj Z[l]) / 2i.
-    const double z0r = zr[0], z0i = zi[0];
-    zr[0] = z0r + z0i;
-    zi[0] = 0.0;
-    zr[m] = z0r - z0i;
-    zi[m] = 0.0;
-    if (m >= 2) zi[1] = -zi[1];
+    out.re.resize(m + 1);
+    out.im.resize(m + 1);
+    double* xr = out.re.data();
+    double* xi = out.im.data();
+    xr[0] = z[0] + z[1];
+    xi[0] = 0.0;
+    xr[m] = z[0] - z[1];
+    xi[m] = 0.0;
+    if (m >= 2) {
+        xr[1] = z[2];
+        xi[1] = -z[3];
+    }
     for (std::size_t lo = 2; lo < m; lo *= 2) {
         const std::size_t hi = 2 * lo;  // positions [lo, hi), mirrored
         for (std::size_t p = lo, q = hi - 1; p < q; ++p, --q) {
-            const double akr = zr[p], aki = zi[p], alr = zr[q], ali = zi[q];
+            const double akr = z[2 * p], aki = z[2 * p + 1], alr = z[2 * q], ali = z[2 * q + 1];
             const double er = 0.5 * (akr + alr), ei = 0.5 * (aki - ali);
             const double orr = 0.5 * (aki + ali), oi = -0.5 * (akr - alr);
             const double wr = splitRe_[p], wi = splitIm_[p];
             const double tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;  // w^k O
-            zr[p] = er + tr;
-            zi[p] = ei + ti;
-            zr[q] = er - tr;
-            zi[q] = -(ei - ti);
+            xr[p] = er + tr;
+            xi[p] = ei + ti;
+            xr[q] = er - tr;
+            xi[q] = -(ei - ti);
         }
     }
 }
@@ -179,16 +244,19 @@ void RealFft::InversePermuted(Spectrum& in, std::span<double> out) const {
         throw std::invalid_argument("RealFft: spectrum of another length");
     }
     if (out.size() > n_) throw std::invalid_argument("RealFft: output longer than the transform");
-    double* xr = in.re.data();
-    double* xi = in.im.data();
+    const double* xr = in.re.data();
+    const double* xi = in.im.data();
+    thread_local std::vector<double> work;
+    work.resize(n_);
+    double* z = work.data();
     // The split undone: Z[k] = E + i O and Z[l] = conj E + i conj O with
     // E = (X[k] + conj X[l]) / 2 and O = (X[k] - conj X[l]) conj(w^k) / 2.
-    {
-        const double x0 = xr[0], xm = xr[m];
-        xr[0] = 0.5 * (x0 + xm);
-        xi[0] = 0.5 * (x0 - xm);
+    z[0] = 0.5 * (xr[0] + xr[m]);
+    z[1] = 0.5 * (xr[0] - xr[m]);
+    if (m >= 2) {
+        z[2] = xr[1];
+        z[3] = -xi[1];
     }
-    if (m >= 2) xi[1] = -xi[1];
     for (std::size_t lo = 2; lo < m; lo *= 2) {
         const std::size_t hi = 2 * lo;
         for (std::size_t p = lo, q = hi - 1; p < q; ++p, --q) {
@@ -197,20 +265,16 @@ void RealFft::InversePermuted(Spectrum& in, std::span<double> out) const {
             const double dr = 0.5 * (akr - alr), di = 0.5 * (aki + ali);
             const double wr = splitRe_[p], wi = -splitIm_[p];  // conj(w^k)
             const double orr = dr * wr - di * wi, oi = dr * wi + di * wr;
-            xr[p] = er - oi;
-            xi[p] = ei + orr;
-            xr[q] = er + oi;
-            xi[q] = -ei + orr;
+            z[2 * p] = er - oi;
+            z[2 * p + 1] = ei + orr;
+            z[2 * q] = er + oi;
+            z[2 * q + 1] = -ei + orr;
         }
     }
-    DecimateInTime(xr, xi, true);
+    DecimateInTimeInverse(z);
     const double scale = 1.0 / static_cast<double>(m);
-    const std::size_t pairs = out.size() / 2;
-    for (std::size_t k = 0; k < pairs; ++k) {
-        out[2 * k] = xr[k] * scale;
-        out[2 * k + 1] = xi[k] * scale;
-    }
-    if (out.size() % 2 == 1) out[2 * pairs] = xr[pairs] * scale;
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k] = z[k] * scale;
 }
 
 void RealFft::Forward(std::span<const double> in, Spectrum& out) const {

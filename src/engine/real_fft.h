@@ -35,7 +35,7 @@ class RealFft {
     void Forward(std::span<const double> in, Spectrum& out) const;
 
     // The inverse transform, scaled by 1/n so that Inverse(Forward(x)) is x.
-    // Writes the first out.size() (at most n) samples. `in` is overwritten.
+    // Writes the first out.size() (at most n) samples. `in` may be overwritten.
     void Inverse(Spectrum& in, std::span<double> out) const;
 
     // The same two with the bins in the complex transform's bit-reversed
@@ -46,17 +46,21 @@ class RealFft {
 
   private:
     // Complex transforms of half the length, in place: natural order in and
-    // bit-reversed order out, and the reverse. `inverse` conjugates the
-    // twiddles (no scaling).
-    void DecimateInFrequency(double* re, double* im) const;
-    void DecimateInTime(double* re, double* im, bool inverse) const;
+    // bit-reversed order out (forward), and the reverse with the twiddles
+    // conjugated (inverse, no scaling).
+    // Values interleaved: real and imaginary parts side by side.
+    void DecimateInFrequency(double* z) const;
+    void DecimateInTimeInverse(double* z) const;
 
     std::size_t n_;
     std::size_t half_;                 // m = n/2, the complex length
     std::vector<std::size_t> bitrev_;  // bit-reversed index of 0..m-1
-    // Twiddles of the complex stages: the stage between blocks of length h
-    // and 2h keeps exp(-i pi j/h) for j < h at offset h - 1.
-    std::vector<double> stageRe_, stageIm_;
+    // Twiddles of the radix-4 stages: the stage on blocks of length 4h keeps
+    // W^j, W^2j and W^3j for j < h, W = exp(-2 pi i / 4h), in groups of six
+    // (real and imaginary parts of each power). When m is an odd power of two
+    // a radix-2 stage on blocks of length 2 (twiddle 1) takes the remaining
+    // halving.
+    std::vector<double> twiddles_;
     // exp(-2 pi i k/n) for the bin k at each bit-reversed position: splits the
     // half-length transform into the bins of the real one.
     std::vector<double> splitRe_, splitIm_;

@@ -33,7 +33,7 @@ std::vector<double> Random(std::size_t n, std::mt19937_64& rng, double scale) {
 
 TEST(RealFft, InverseUndoesForwardAndBinsAreTheDft) {
     std::mt19937_64 rng(7);
-    for (const std::size_t n : {2u, 4u, 8u, 64u, 1024u}) {
+    for (const std::size_t n : {2u, 4u, 8u, 16u, 64u, 1024u, 4096u, 8192u}) {
         SCOPED_TRACE(n);
         const RealFft fft(n);
         const std::vector<double> x = Random(n, rng, 1.0);
