@@ -326,23 +326,31 @@ std::size_t FftLength(std::size_t count) {
 
 namespace {
 
-// out = the first out.size() terms of a * b with one transform long enough
-// that no product wraps around onto an output.
-void ConvolveWhole(std::span<const double> a, std::span<const double> b, std::span<double> out) {
-    const std::size_t count = out.size();
-    const RealFft& fft = RealFftOfSize(FftLength(a.size() + b.size() - 1));
+// One convolution of several that share their first operand.
+struct Target {
+    std::span<const double> b;
+    std::span<double> out;
+};
+
+// out = the first out.size() terms of a * b, for every target, with one
+// transform long enough that no product wraps around onto an output; a is
+// transformed once for all. Every b has the same length.
+void ConvolveWhole(std::span<const double> a, std::span<const Target> targets) {
+    const RealFft& fft = RealFftOfSize(FftLength(a.size() + targets[0].b.size() - 1));
     thread_local Spectrum sa, sb;
     fft.ForwardPermuted(a, sa);
-    fft.ForwardPermuted(b, sb);
-    for (std::size_t k = 0; k < sa.re.size(); ++k) {
-        const double re = sa.re[k] * sb.re[k] - sa.im[k] * sb.im[k];
-        const double im = sa.re[k] * sb.im[k] + sa.im[k] * sb.re[k];
-        sa.re[k] = re;
-        sa.im[k] = im;
+    for (const Target& t : targets) {
+        fft.ForwardPermuted(t.b, sb);
+        for (std::size_t k = 0; k < sa.re.size(); ++k) {
+            const double re = sa.re[k] * sb.re[k] - sa.im[k] * sb.im[k];
+            const double im = sa.re[k] * sb.im[k] + sa.im[k] * sb.re[k];
+            sb.re[k] = re;
+            sb.im[k] = im;
+        }
+        const std::size_t produced = std::min(t.out.size(), fft.Size());
+        fft.InversePermuted(sb, t.out.first(produced));
+        std::fill(t.out.begin() + static_cast<std::ptrdiff_t>(produced), t.out.end(), 0.0);
     }
-    const std::size_t produced = std::min(count, fft.Size());
-    fft.InversePermuted(sa, out.first(produced));
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(produced), out.end(), 0.0);
 }
 
 // Work of a transform of length n, in arbitrary units.
@@ -353,40 +361,69 @@ double TransformCost(std::size_t n) {
     return static_cast<double>(n) * levels;
 }
 
-}  // namespace
-
-void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::span<double> out) {
-    const std::size_t count = out.size();
+// ConvolvePrefix for one or two targets whose b and out have the same
+// lengths: the same transforms, so the same results, with a's shared.
+void ConvolvePrefixOf(std::span<const double> a, std::span<Target> targets) {
+    const std::size_t count = targets[0].out.size();
     if (count == 0) return;
     a = a.first(std::min(a.size(), count));
-    b = b.first(std::min(b.size(), count));
-    if (a.empty() || b.empty()) {
-        std::fill(out.begin(), out.end(), 0.0);
+    for (Target& t : targets)
+        t.b = t.b.first(std::min(t.b.size(), count));
+    const std::size_t bSize = targets[0].b.size();
+    if (a.empty() || bSize == 0) {
+        for (const Target& t : targets)
+            std::fill(t.out.begin(), t.out.end(), 0.0);
         return;
     }
     // A run just past a power of two would need a transform of nearly twice
     // its length. Instead the first h values of a go through a transform of
     // the run's own power of two, and the rest of a, which reaches only the
     // last count - h outputs, through a short one of its own.
-    const std::size_t whole = FftLength(a.size() + b.size() - 1);
+    const std::size_t whole = FftLength(a.size() + bSize - 1);
     const std::size_t own = FftLength(count);
     const std::size_t h = own - count + 1;  // a[0..h) * b[0..count) fits `own`
     if (h < a.size()) {
         const std::size_t rest = count - h;
         const double split =
             TransformCost(own) +
-            TransformCost(FftLength(std::min(a.size() - h, rest) + std::min(b.size(), rest) - 1));
+            TransformCost(FftLength(std::min(a.size() - h, rest) + std::min(bSize, rest) - 1));
         if (split < TransformCost(whole)) {
-            ConvolveWhole(a.first(h), b, out);
-            thread_local std::vector<double> tail;
-            tail.resize(rest);
-            ConvolveWhole(a.subspan(h), b.first(std::min(b.size(), rest)), tail);
-            for (std::size_t i = 0; i < rest; ++i)
-                out[h + i] += tail[i];
+            ConvolveWhole(a.first(h), targets);
+            thread_local std::vector<double> tails;
+            tails.resize(2 * rest);
+            Target tailTargets[2];
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                tailTargets[t].b = targets[t].b.first(std::min(bSize, rest));
+                tailTargets[t].out = std::span<double>(tails).subspan(t * rest, rest);
+            }
+            ConvolveWhole(a.subspan(h), std::span<const Target>(tailTargets, targets.size()));
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                for (std::size_t i = 0; i < rest; ++i)
+                    targets[t].out[h + i] += tailTargets[t].out[i];
+            }
             return;
         }
     }
-    ConvolveWhole(a, b, out);
+    ConvolveWhole(a, targets);
+}
+
+}  // namespace
+
+void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::span<double> out) {
+    Target target{b, out};
+    ConvolvePrefixOf(a, std::span<Target>(&target, 1));
+}
+
+void ConvolvePrefixPair(std::span<const double> a, std::span<const double> b1,
+                        std::span<double> out1, std::span<const double> b2,
+                        std::span<double> out2) {
+    if (b1.size() != b2.size() || out1.size() != out2.size()) {
+        ConvolvePrefix(a, b1, out1);
+        ConvolvePrefix(a, b2, out2);
+        return;
+    }
+    Target targets[2] = {{b1, out1}, {b2, out2}};
+    ConvolvePrefixOf(a, targets);
 }
 
 double ConvolutionErrorBound(double norm1A, double norm2A, double norm1B, double norm2B,

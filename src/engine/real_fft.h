@@ -79,6 +79,12 @@ std::size_t FftLength(std::size_t count);
 // one, rather than one of twice its length.
 void ConvolvePrefix(std::span<const double> a, std::span<const double> b, std::span<double> out);
 
+// Two ConvolvePrefix calls with the same a, out1 = a * b1 and out2 = a * b2,
+// with the same results; when b1 and b2 have one length and out1 and out2
+// another, a is transformed once for both.
+void ConvolvePrefixPair(std::span<const double> a, std::span<const double> b1,
+                        std::span<double> out1, std::span<const double> b2, std::span<double> out2);
+
 // A bound on the absolute error of any output of ConvolvePrefix for inputs of
 // these norms, transform length n (at most that of the whole convolution).
 // Generous (eight times the usual analysis, twice over for the outputs that

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -145,36 +146,49 @@ double DirectVolume(const SuperpositionInputs& in, const std::vector<Switch>& sw
     return x;
 }
 
-// Switch coefficients per step from the first switch on: the merged signed
-// values and, for the error bounds, the running count of terms and sum of
-// their magnitudes up to each step.
+// Switch coefficients per step from the first switch on, for the depletion
+// rate (sign x q) and the cumulative depletion (days x q x sign): the merged
+// signed values and, for the error bounds, the running count of terms and
+// sums of their magnitudes up to each step.
 struct Coefficients {
-    std::size_t first = 0;          // step of the first switch
-    std::vector<double> value;      // merged coefficient at step first + j
-    std::vector<double> termCount;  // terms at steps <= first + j
-    std::vector<double> magnitude;  // sum of |coefficient| of those terms
+    std::size_t first = 0;     // step of the first switch
+    std::vector<double> rate;  // merged coefficients at step first + j
+    std::vector<double> volume;
+    std::vector<double> termCount;      // terms at steps <= first + j
+    std::vector<double> rateMagnitude;  // sum of |coefficient| of those terms
+    std::vector<double> volumeMagnitude;
 };
 
-template <class CoefficientOf>
-void Merge(const std::vector<Switch>& switches, std::size_t n, CoefficientOf coefficient,
+void Merge(const SuperpositionInputs& in, const std::vector<Switch>& switches, std::size_t n,
            Coefficients& c) {
     c.first = n;
     for (const Switch& s : switches)
         c.first = std::min(c.first, s.step);
     const std::size_t len = n - c.first;
-    c.value.assign(len, 0.0);
+    c.rate.assign(len, 0.0);
+    c.volume.assign(len, 0.0);
     c.termCount.assign(len, 0.0);
-    c.magnitude.assign(len, 0.0);
+    c.rateMagnitude.assign(len, 0.0);
+    c.volumeMagnitude.assign(len, 0.0);
     for (const Switch& s : switches) {
-        const double v = coefficient(s);
+        const double vr = in.sign * in.rates[s.record];
+        const double vv = in.days(s.record) * in.rates[s.record] * in.sign;
         const std::size_t j = s.step - c.first;
-        c.value[j] += s.on ? v : -v;
+        c.rate[j] += s.on ? vr : -vr;
+        c.volume[j] += s.on ? vv : -vv;
         c.termCount[j] += 1;
-        c.magnitude[j] += std::fabs(v);
+        c.rateMagnitude[j] += std::fabs(vr);
+        c.volumeMagnitude[j] += std::fabs(vv);
     }
+    if (len == 0) return;
+    double count = c.termCount[0], rateSum = c.rateMagnitude[0], volumeSum = c.volumeMagnitude[0];
     for (std::size_t j = 1; j < len; ++j) {
-        c.termCount[j] += c.termCount[j - 1];
-        c.magnitude[j] += c.magnitude[j - 1];
+        count += c.termCount[j];
+        rateSum += c.rateMagnitude[j];
+        volumeSum += c.volumeMagnitude[j];
+        c.termCount[j] = count;
+        c.rateMagnitude[j] = rateSum;
+        c.volumeMagnitude[j] = volumeSum;
     }
 }
 
@@ -196,9 +210,8 @@ struct Recheck {
 // system would cost more than the transforms.
 struct Workspace {
     std::vector<Switch> switches;
-    Coefficients rateCoef, volumeCoef;
-    std::vector<double> fastRate, fastVolume, fastError, w, increments, out;
-    std::vector<std::size_t> startedBy;
+    Coefficients coef;
+    std::vector<double> fastRate, fastVolume, fastError, w, increments, rateOut, volumeOut;
     Recheck recheck;
 };
 
@@ -243,15 +256,9 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
     }
 
     const double length = in.stepLength;
-    Coefficients& rateCoef = ws.rateCoef;
-    Coefficients& volumeCoef = ws.volumeCoef;
-    Merge(
-        switches, n, [&](const Switch& s) { return in.sign * in.rates[s.record]; }, rateCoef);
-    Merge(
-        switches, n,
-        [&](const Switch& s) { return in.days(s.record) * in.rates[s.record] * in.sign; },
-        volumeCoef);
-    const std::size_t first = rateCoef.first;
+    Coefficients& coef = ws.coef;
+    Merge(in, switches, n, coef);
+    const std::size_t first = coef.first;
     const std::size_t reach = n - first;  // steps a switch can reach
     std::vector<double>& fastRate = ws.fastRate;
     std::vector<double>& fastVolume = ws.fastVolume;
@@ -261,10 +268,58 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
     recheck.rate.clear();
     recheck.volume.clear();
 
-    // Depletion rate.
+    // The depletion rate convolves the rate coefficients with the rate
+    // response; the cumulative depletion the volume coefficients with the
+    // increments of the cumulative unit volume W[k] = volumeResponse[k]
+    // (k + 1) L, and adds them up: the increments keep the rounding at the
+    // scale of one step's volume rather than of the whole run's. A response
+    // that is the same at every step needs no transform. Where the two
+    // convolutions have the same coefficients (a site whose time unit has a
+    // fixed length in days of 1) they share the transform of them.
     const std::span<const double> rr = in.rateResponse.first(reach);
     const bool constantResponse =
         std::all_of(rr.begin(), rr.end(), [&](double v) { return v == rr[0]; });
+    const std::size_t rateK0 = constantResponse ? reach : FirstNonZero(rr);
+    const std::size_t rateCount = reach - rateK0;
+    const std::span<const double> rateCoef = std::span<const double>(coef.rate).first(rateCount);
+
+    std::vector<double>& w = ws.w;
+    w.resize(reach);
+    for (std::size_t k = 0; k < reach; ++k)
+        w[k] = in.volumeResponse[k] * static_cast<double>(k + 1) * length;
+    const std::span<const double> vr = in.volumeResponse.first(reach);
+    const bool constantVolume =
+        std::all_of(vr.begin(), vr.end(), [&](double v) { return v == vr[0]; });
+    const std::size_t volumeK0 = constantVolume ? reach : FirstNonZero(w);
+    const std::size_t volumeCount = reach - volumeK0;
+    const std::span<const double> volumeCoef =
+        std::span<const double>(coef.volume).first(volumeCount);
+    std::vector<double>& increments = ws.increments;
+    if (volumeCount > 0) {
+        increments.resize(volumeCount);
+        increments[0] = w[volumeK0];
+        for (std::size_t j = 1; j < volumeCount; ++j)
+            increments[j] = UnitVolumeIncrement(in.volumeResponse, volumeK0 + j, length);
+    }
+
+    std::vector<double>& rateOut = ws.rateOut;
+    std::vector<double>& volumeOut = ws.volumeOut;
+    rateOut.resize(rateCount);
+    volumeOut.resize(volumeCount);
+    const std::span<const double> rateResponse = rr.subspan(rateK0);
+    const bool shared =
+        rateCount > 0 && rateCount == volumeCount &&
+        std::memcmp(rateCoef.data(), volumeCoef.data(), rateCount * sizeof(double)) == 0;
+    if (shared) {
+        ConvolvePrefixPair(rateCoef, rateResponse, rateOut, increments, volumeOut);
+    } else {
+        if (rateCount > 0) ConvolvePrefix(rateCoef, rateResponse, rateOut);
+        if (volumeCount > 0) ConvolvePrefix(volumeCoef, increments, volumeOut);
+    }
+    const Norms rateCoefNorms = NormsOf(rateCoef);
+    const Norms volumeCoefNorms = shared ? rateCoefNorms : NormsOf(volumeCoef);
+
+    // Depletion rate.
     if (constantResponse) {
         // Every record's switch-off takes back exactly what its switch-on
         // added, so a step holds the term of the record running over it, or 0.
@@ -282,60 +337,43 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
             }
             start = in.endSteps[r];
         }
-    } else {
-        const std::size_t k0 = FirstNonZero(rr);
-        if (k0 < reach) {
-            const std::span<const double> response = rr.subspan(k0);
-            const std::size_t count = reach - k0;
-            std::vector<double>& out = ws.out;
-            out.resize(count);
-            ConvolvePrefix(std::span<const double>(rateCoef.value).first(count), response, out);
-            const Norms na = NormsOf(std::span<const double>(rateCoef.value).first(count));
-            const Norms nr = NormsOf(response.first(count));
-            const double fftBound =
-                ConvolutionErrorBound(na.one, na.two, nr.one, nr.two, FftLength(2 * count - 1));
-            for (std::size_t j = 0; j < count; ++j) {
-                const std::size_t i = first + k0 + j;
-                fastRate[i] = out[j];
-                // The direct sum's own rounding: one per term added, one per
-                // product, each at most eps of the largest partial sum.
-                const std::size_t c = i - first;
-                const double directBound =
-                    (rateCoef.termCount[c] + 4) * kEps * rateCoef.magnitude[c] * nr.max;
-                if (!(std::fabs(out[j]) > 2 * (fftBound + directBound))) recheck.rate.push_back(i);
-            }
+    } else if (rateCount > 0) {
+        const Norms nr = NormsOf(rateResponse);
+        const double fftBound = ConvolutionErrorBound(rateCoefNorms.one, rateCoefNorms.two, nr.one,
+                                                      nr.two, FftLength(2 * rateCount - 1));
+        for (std::size_t j = 0; j < rateCount; ++j) {
+            const std::size_t i = first + rateK0 + j;
+            fastRate[i] = rateOut[j];
+            // The direct sum's own rounding: one per term added, one per
+            // product, each at most eps of the largest partial sum.
+            const std::size_t c = i - first;
+            const double directBound =
+                (coef.termCount[c] + 4) * kEps * coef.rateMagnitude[c] * nr.max;
+            if (!(std::fabs(rateOut[j]) > 2 * (fftBound + directBound))) recheck.rate.push_back(i);
         }
     }
 
-    // Cumulative depletion, from the cumulative unit volume W[k] =
-    // volumeResponse[k] (k + 1) L.
+    // Cumulative depletion.
     {
-        std::vector<double>& w = ws.w;
-        w.resize(reach);
-        for (std::size_t k = 0; k < reach; ++k)
-            w[k] = in.volumeResponse[k] * static_cast<double>(k + 1) * length;
-        const std::span<const double> vr = in.volumeResponse.first(reach);
-        const bool constantVolume =
-            std::all_of(vr.begin(), vr.end(), [&](double v) { return v == vr[0]; });
         // Bound on this computation's error at each step (gallons per minute x
         // days), and on that of one step's increment.
         std::vector<double>& fastError = ws.fastError;
         fastError.assign(n, 0.0);
         double stepError = 0.0;
         double largestTerm = 0.0;  // of the direct sum: |coefficient| x W
+        double wMax = 0.0;
         {
-            double largestCoef = 0.0, largestW = 0.0;
-            for (const double c : volumeCoef.value)
+            double largestCoef = 0.0;
+            for (const double c : coef.volume)
                 largestCoef = std::max(largestCoef, std::fabs(c));
             for (const double x : w)
-                largestW = std::max(largestW, std::fabs(x));
+                wMax = std::max(wMax, std::fabs(x));
             for (const Switch& s : switches) {
                 largestCoef =
                     std::max(largestCoef, std::fabs(in.days(s.record) * in.rates[s.record]));
             }
-            largestTerm = largestCoef * largestW;
+            largestTerm = largestCoef * wMax;
         }
-        const double wMax = NormsOf(w).max;
         if (constantVolume) {
             // A record that has ended adds its whole volume; the one running
             // adds what it has pumped so far. Between records the sum stands
@@ -370,50 +408,33 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
                                (std::fabs(fastVolume[i]) + largestTerm);
             }
             stepError = 0.0;  // the increments are those of the direct terms
-        } else {
-            const std::size_t k0 = FirstNonZero(w);
-            if (k0 < reach) {
-                // Convolve with the increments of W and add them up: the
-                // increments keep the rounding at the scale of one step's
-                // volume rather than of the whole run's.
-                const std::size_t count = reach - k0;
-                std::vector<double>& increments = ws.increments;
-                increments.resize(count);
-                increments[0] = w[k0];
-                for (std::size_t j = 1; j < count; ++j)
-                    increments[j] = UnitVolumeIncrement(in.volumeResponse, k0 + j, length);
-                std::vector<double>& out = ws.out;
-                out.resize(count);
-                const std::span<const double> coef =
-                    std::span<const double>(volumeCoef.value).first(count);
-                ConvolvePrefix(coef, increments, out);
-                const Norms nb = NormsOf(coef);
-                const Norms nw = NormsOf(increments);
-                const double fftBound =
-                    ConvolutionErrorBound(nb.one, nb.two, nw.one, nw.two, FftLength(2 * count - 1));
-                // Compensated running sum: the total keeps the accuracy of the
-                // increments over tens of thousands of steps.
-                double sum = 0.0, carry = 0.0;
-                for (std::size_t j = 0; j < count; ++j) {
-                    const double y = out[j] - carry;
-                    const double t = sum + y;
-                    carry = (t - sum) - y;
-                    sum = t;
-                    const std::size_t i = first + k0 + j;
-                    fastVolume[i] = sum;
-                    const std::size_t c = i - first;
-                    fastError[i] =
-                        static_cast<double>(j + 1) * fftBound +
-                        4 * kEps * (std::fabs(sum) + volumeCoef.magnitude[c] * (wMax + nw.one));
-                }
-                stepError = fftBound;
+        } else if (volumeCount > 0) {
+            const Norms nb = volumeCoefNorms;
+            const Norms nw = NormsOf(increments);
+            const double fftBound = ConvolutionErrorBound(nb.one, nb.two, nw.one, nw.two,
+                                                          FftLength(2 * volumeCount - 1));
+            // Compensated running sum: the total keeps the accuracy of the
+            // increments over tens of thousands of steps.
+            double sum = 0.0, carry = 0.0;
+            for (std::size_t j = 0; j < volumeCount; ++j) {
+                const double y = volumeOut[j] - carry;
+                const double t = sum + y;
+                carry = (t - sum) - y;
+                sum = t;
+                const std::size_t i = first + volumeK0 + j;
+                fastVolume[i] = sum;
+                const std::size_t c = i - first;
+                fastError[i] =
+                    static_cast<double>(j + 1) * fftBound +
+                    4 * kEps * (std::fabs(sum) + coef.volumeMagnitude[c] * (wMax + nw.one));
             }
+            stepError = fftBound;
         }
         for (std::size_t i = first; i < n; ++i) {
             const std::size_t c = i - first;
             // The direct sum's own rounding: one per term added and per product.
             const double directError =
-                (volumeCoef.termCount[c] + 8) * kEps * volumeCoef.magnitude[c] * wMax;
+                (coef.termCount[c] + 8) * kEps * coef.volumeMagnitude[c] * wMax;
             if (!(std::fabs(fastVolume[i]) > 2 * (fastError[i] + directError))) {
                 recheck.volume.push_back(i);
                 continue;
@@ -426,7 +447,7 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
             if (i == first) continue;
             const double increment = fastVolume[i] - fastVolume[i - 1];
             if (increment == 0) continue;  // already exact: both ends stand still
-            const double walk = 16 * kEps * std::sqrt(volumeCoef.termCount[c] + 1) *
+            const double walk = 16 * kEps * std::sqrt(coef.termCount[c] + 1) *
                                 (std::fabs(fastVolume[i]) + largestTerm);
             if (!(std::fabs(increment) >
                   2 * (stepError + 4 * kEps * std::fabs(fastVolume[i]) + 2 * walk))) {
@@ -441,18 +462,14 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
 
     // Entries that might be exact zeros of the direct sum are recomputed as it
     // does, if that costs little; otherwise the direct sum does the whole site.
+    // Recomputing step i costs the terms at steps <= i, every entry at or
+    // after the first switch.
     {
-        std::vector<std::size_t>& startedBy = ws.startedBy;  // terms at steps <= i
-        startedBy.assign(n, 0);
-        for (const Switch& s : switches)
-            ++startedBy[s.step];
-        for (std::size_t i = 1; i < n; ++i)
-            startedBy[i] += startedBy[i - 1];
         double cost = 0.0;
         for (const std::size_t i : recheck.rate)
-            cost += static_cast<double>(startedBy[i]);
+            cost += coef.termCount[i - first];
         for (const std::size_t i : recheck.volume)
-            cost += static_cast<double>(startedBy[i]);
+            cost += coef.termCount[i - first];
         const double directCost = static_cast<double>(switches.size()) * static_cast<double>(n);
         if (cost > std::max(directCost / 16, 64.0 * static_cast<double>(n))) {
             direct();
