@@ -22,21 +22,29 @@ const std::vector<double>& SelectUrf(const Site& site) {
     return site.timeUnits == TimeUnits::Days ? site.dailyUrf : site.monthlyUrf;
 }
 
-void CheckScheduleSize(const Site& site) {
+namespace {
+
+void CheckSizes(const Site& site, const StepGrid& grid) {
     const long long stored = site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ);
     const long long cycles = std::max(site.cycleCount, 0);
     CheckScheduleSize(stored * cycles, kMaxScheduleRecords, "pumping records (records x cycles)");
-    CheckScheduleSize(StepCount(site).stepCount, kMaxSiteSteps, "time steps");
+    CheckScheduleSize(grid.stepCount, kMaxSiteSteps, "time steps");
+}
+
+}  // namespace
+
+void CheckScheduleSize(const Site& site) {
+    CheckSizes(site, StepCount(site));
 }
 
 void RunSite(Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode,
              Superposition superpose) {
-    CheckScheduleSize(site);
+    const StepGrid grid = StepCount(site);
+    CheckSizes(site, grid);
     const StepDays stepDays(site, useAverage, mode);
     const DaysPerStep days = stepDays.View();
     const double sign = site.pumpingType == PumpingType::Recharge ? -1.0 : 1.0;
     const PumpingSchedule records = ExpandSchedule(site);
-    const StepGrid grid = StepCount(site);
     const int stepLength = grid.stepLength;
     const std::size_t n = static_cast<std::size_t>(grid.stepCount);
     const std::size_t recordCount = records.rates.size();

@@ -1,5 +1,6 @@
 #include "project/item_values.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace ruvola {
@@ -22,11 +23,19 @@ int WriteItemValues(TimeData& series, int item, std::span<const double> values) 
     TimeDataItem& stored = series.Item(item);
     std::size_t i = 0;
     for (int y = 0; y < stored.YearCount() && i < values.size(); ++y) {
-        const int length = static_cast<int>(stored.years[static_cast<std::size_t>(y)].size());
-        // Through the raw write, so the average row is marked stale and a
-        // write-only-if-missing item keeps its rule.
-        for (int p = 0; p < length && i < values.size(); ++p, ++i)
-            stored.WriteRaw(y, p, values[i]);
+        std::vector<float>& row = stored.years[static_cast<std::size_t>(y)];
+        const std::size_t length = std::min(row.size(), values.size() - i);
+        if (stored.writeOnlyIfMissing) {
+            // Through the raw write, so that the item keeps its rule.
+            for (std::size_t p = 0; p < length; ++p, ++i)
+                stored.WriteRaw(y, static_cast<int>(p), values[i]);
+            continue;
+        }
+        // A whole row at once, as the raw write stores each value; the
+        // average row is then stale.
+        for (std::size_t p = 0; p < length; ++p, ++i)
+            row[p] = static_cast<float>(values[i]);
+        if (length > 0) stored.dirty = true;
     }
     return static_cast<int>(i);
 }

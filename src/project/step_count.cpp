@@ -10,12 +10,6 @@
 
 namespace ruvola {
 
-long long WholeUnits(double x) {
-    constexpr double kLimit = 1e15;
-    if (std::isnan(x)) return 0;
-    return static_cast<long long>(std::clamp(std::trunc(x), -kLimit, kLimit));
-}
-
 StepGrid StepCount(std::span<const double> lengths, int printoutInterval, int cycleCount) {
     // Every record lasts at least one whole time unit.
     auto whole = [](double length) { return std::max(WholeUnits(length), 1LL); };
@@ -32,10 +26,13 @@ StepGrid StepCount(std::span<const double> lengths, int printoutInterval, int cy
     long long sum = 0;
     for (const double length : lengths)
         sum += whole(length);
-    for (const double length : lengths) {
-        if (whole(length) % step != 0) {
-            --step;  // step was above 1 here, since every length is a multiple of 1
-            break;
+    // Every length is a multiple of 1: the common step needs no division.
+    if (step > 1) {
+        for (const double length : lengths) {
+            if (whole(length) % step != 0) {
+                --step;  // step was above 1 here, since every length is a multiple of 1
+                break;
+            }
         }
     }
     const long long total = static_cast<long long>(cycleCount) * sum;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -20,7 +22,11 @@ struct StepGrid {
 
 // The whole number of time units in `x`, truncated toward 0. Clamped to
 // +-1e15, so absurd lengths stay well-defined integers.
-long long WholeUnits(double x);
+inline long long WholeUnits(double x) {
+    constexpr double kLimit = 1e15;
+    if (std::isnan(x)) return 0;
+    return static_cast<long long>(std::clamp(std::trunc(x), -kLimit, kLimit));
+}
 
 // The grid of a schedule of m stored records with lengths `lengths` (time
 // units; a whole part below 1 counts as 1, a missing length too) repeated
