@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -83,6 +84,39 @@ RealFft::RealFft(std::size_t n) : n_(n), half_(n / 2) {
 
 namespace {
 
+// One complex value as a pair of doubles the processor adds and multiplies
+// at once. Each operation is the scalar one on both parts (no fused
+// multiply-add, no reordering), so the results are those of scalar code.
+using Complex = double __attribute__((vector_size(16)));
+
+inline Complex Load(const double* p) {
+    Complex v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store(double* p, Complex v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline Complex Swap(Complex v) {
+    return __builtin_shufflevector(v, v, 1, 0);
+}
+
+// w x: (wr xr - wi xi, wr xi + wi xr).
+inline Complex Multiply(Complex w, Complex x) {
+    const Complex re = __builtin_shufflevector(w, w, 0, 0);
+    const Complex im = __builtin_shufflevector(w, w, 1, 1) * Complex{-1.0, 1.0};
+    return re * x + im * Swap(x);
+}
+
+// conj(w) x: (wr xr + wi xi, wr xi - wi xr).
+inline Complex MultiplyConjugate(Complex w, Complex x) {
+    const Complex re = __builtin_shufflevector(w, w, 0, 0);
+    const Complex im = __builtin_shufflevector(w, w, 1, 1) * Complex{1.0, -1.0};
+    return re * x + im * Swap(x);
+}
+
 // The radix-2 stage on blocks of length 2 (twiddle 1), the same both ways.
 void PairStage(double* z, std::size_t from, std::size_t to) {
     for (std::size_t s = from; s < to; s += 2) {
@@ -111,21 +145,15 @@ void RealFft::DecimateInFrequency(double* z) const {
             for (std::size_t j = 0; j < h; ++j) {
                 const std::size_t k = 2 * j;
                 const double* wj = w + 6 * j;
-                const double t0r = x0[k] + x2[k], t0i = x0[k + 1] + x2[k + 1];
-                const double t1r = x0[k] - x2[k], t1i = x0[k + 1] - x2[k + 1];
-                const double t2r = x1[k] + x3[k], t2i = x1[k + 1] + x3[k + 1];
-                const double t3r = x1[k] - x3[k], t3i = x1[k + 1] - x3[k + 1];
-                x0[k] = t0r + t2r;
-                x0[k + 1] = t0i + t2i;
-                const double ar = t0r - t2r, ai = t0i - t2i;  // bin 4k + 2, times W^2j
-                x1[k] = wj[2] * ar - wj[3] * ai;
-                x1[k + 1] = wj[2] * ai + wj[3] * ar;
-                const double br = t1r + t3i, bi = t1i - t3r;  // bin 4k + 1: t1 - i t3, W^j
-                x2[k] = wj[0] * br - wj[1] * bi;
-                x2[k + 1] = wj[0] * bi + wj[1] * br;
-                const double cr = t1r - t3i, ci = t1i + t3r;  // bin 4k + 3: t1 + i t3, W^3j
-                x3[k] = wj[4] * cr - wj[5] * ci;
-                x3[k + 1] = wj[4] * ci + wj[5] * cr;
+                const Complex a0 = Load(x0 + k), a1 = Load(x1 + k);
+                const Complex a2 = Load(x2 + k), a3 = Load(x3 + k);
+                const Complex t0 = a0 + a2, t1 = a0 - a2;
+                const Complex t2 = a1 + a3;
+                const Complex t3 = Swap(a1 - a3) * Complex{1.0, -1.0};  // -i (a1 - a3)
+                Store(x0 + k, t0 + t2);
+                Store(x1 + k, Multiply(Load(wj + 2), t0 - t2));  // bin 4k + 2, W^2j
+                Store(x2 + k, Multiply(Load(wj), t1 + t3));      // bin 4k + 1, W^j
+                Store(x3 + k, Multiply(Load(wj + 4), t1 - t3));  // bin 4k + 3, W^3j
             }
         }
     };
@@ -162,24 +190,17 @@ void RealFft::DecimateInTimeInverse(double* z) const {
                 const std::size_t k = 2 * j;
                 const double* wj = w + 6 * j;
                 // Bin 4k + 2 in quarter 1, 4k + 1 in quarter 2, 4k + 3 in 3.
-                const double cr = wj[2] * x1[k] + wj[3] * x1[k + 1];
-                const double ci = wj[2] * x1[k + 1] - wj[3] * x1[k];
-                const double br = wj[0] * x2[k] + wj[1] * x2[k + 1];
-                const double bi = wj[0] * x2[k + 1] - wj[1] * x2[k];
-                const double dr = wj[4] * x3[k] + wj[5] * x3[k + 1];
-                const double di = wj[4] * x3[k + 1] - wj[5] * x3[k];
-                const double s0r = x0[k] + cr, s0i = x0[k + 1] + ci;
-                const double s1r = x0[k] - cr, s1i = x0[k + 1] - ci;
-                const double s2r = br + dr, s2i = bi + di;
-                const double s3r = br - dr, s3i = bi - di;
-                x0[k] = s0r + s2r;
-                x0[k + 1] = s0i + s2i;
-                x1[k] = s1r - s3i;  // s1 + i s3
-                x1[k + 1] = s1i + s3r;
-                x2[k] = s0r - s2r;
-                x2[k + 1] = s0i - s2i;
-                x3[k] = s1r + s3i;  // s1 - i s3
-                x3[k + 1] = s1i - s3r;
+                const Complex a0 = Load(x0 + k);
+                const Complex c = MultiplyConjugate(Load(wj + 2), Load(x1 + k));
+                const Complex b = MultiplyConjugate(Load(wj), Load(x2 + k));
+                const Complex d = MultiplyConjugate(Load(wj + 4), Load(x3 + k));
+                const Complex s0 = a0 + c, s1 = a0 - c;
+                const Complex s2 = b + d;
+                const Complex s3 = Swap(b - d) * Complex{-1.0, 1.0};  // i (b - d)
+                Store(x0 + k, s0 + s2);
+                Store(x1 + k, s1 + s3);
+                Store(x2 + k, s0 - s2);
+                Store(x3 + k, s1 - s3);
             }
         }
     };
