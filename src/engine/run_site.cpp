@@ -113,7 +113,10 @@ void RunSite(Site& site, bool useAverage, ErfcPair kernel, DisplayMode mode,
     const bool single = recordCount == 1 && records.rates[0] != 0;
     const double q0 = single ? records.rates[0] : 0.0;
     site.depletion.reserve(n);
-    std::vector<double> pumped(n, 0.0), depleted(n, 0.0);
+    // Step i's rate and volume are read before anything is written at i, so
+    // the two arrays take the output items' values in their place.
+    std::vector<double>& pumped = rate;
+    std::vector<double>& depleted = volume;
     double previous = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double cumulative = kAcreFeetPerDayPerGpm * volume[i];

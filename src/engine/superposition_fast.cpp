@@ -211,7 +211,7 @@ struct Recheck {
 struct Workspace {
     std::vector<Switch> switches;
     Coefficients coef;
-    std::vector<double> fastRate, fastVolume, fastError, w, increments, rateOut, volumeOut;
+    std::vector<double> fastRate, fastVolume, w, increments, rateOut, volumeOut;
     Recheck recheck;
 };
 
@@ -357,9 +357,10 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
     {
         // Bound on this computation's error at each step (gallons per minute x
         // days), and on that of one step's increment.
-        std::vector<double>& fastError = ws.fastError;
-        fastError.assign(n, 0.0);
         double stepError = 0.0;
+        // The bound at step i: by the constant response's terms, or from the
+        // transform's bound per increment added up (fftBound > 0 only then).
+        double fftBound = 0.0, incrementsNorm = 0.0;
         double largestTerm = 0.0;  // of the direct sum: |coefficient| x W
         double wMax = 0.0;
         {
@@ -403,16 +404,13 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
                      i < n; ++i)
                     fastVolume[i] = completed;
             }
-            for (std::size_t i = first; i < n; ++i) {
-                fastError[i] = 4 * kEps * static_cast<double>(records + 2) *
-                               (std::fabs(fastVolume[i]) + largestTerm);
-            }
             stepError = 0.0;  // the increments are those of the direct terms
         } else if (volumeCount > 0) {
             const Norms nb = volumeCoefNorms;
             const Norms nw = NormsOf(increments);
-            const double fftBound = ConvolutionErrorBound(nb.one, nb.two, nw.one, nw.two,
-                                                          FftLength(2 * volumeCount - 1));
+            fftBound = ConvolutionErrorBound(nb.one, nb.two, nw.one, nw.two,
+                                             FftLength(2 * volumeCount - 1));
+            incrementsNorm = nw.one;
             // Compensated running sum: the total keeps the accuracy of the
             // increments over tens of thousands of steps.
             double sum = 0.0, carry = 0.0;
@@ -423,19 +421,26 @@ void SuperposeFast(const SuperpositionInputs& in, std::span<double> rate,
                 sum = t;
                 const std::size_t i = first + volumeK0 + j;
                 fastVolume[i] = sum;
-                const std::size_t c = i - first;
-                fastError[i] =
-                    static_cast<double>(j + 1) * fftBound +
-                    4 * kEps * (std::fabs(sum) + coef.volumeMagnitude[c] * (wMax + nw.one));
             }
             stepError = fftBound;
         }
+        const std::size_t transformed = first + volumeK0;  // first step the transform gives
         for (std::size_t i = first; i < n; ++i) {
             const std::size_t c = i - first;
+            double fastError = 0.0;
+            if (constantVolume) {
+                fastError = 4 * kEps * static_cast<double>(records + 2) *
+                            (std::fabs(fastVolume[i]) + largestTerm);
+            } else if (volumeCount > 0 && i >= transformed) {
+                fastError = static_cast<double>(i - transformed + 1) * fftBound +
+                            4 * kEps *
+                                (std::fabs(fastVolume[i]) +
+                                 coef.volumeMagnitude[c] * (wMax + incrementsNorm));
+            }
             // The direct sum's own rounding: one per term added and per product.
             const double directError =
                 (coef.termCount[c] + 8) * kEps * coef.volumeMagnitude[c] * wMax;
-            if (!(std::fabs(fastVolume[i]) > 2 * (fastError[i] + directError))) {
+            if (!(std::fabs(fastVolume[i]) > 2 * (fastError + directError))) {
                 recheck.volume.push_back(i);
                 continue;
             }
