@@ -45,20 +45,22 @@ RealFft::RealFft(std::size_t n) : n_(n), half_(n / 2) {
     }
 
     // Each twiddle from its own angle: no error carried from one to the next.
+    // The stages of quarter 1 need none (W^0 = 1); the others, quarters
+    // 4, 16, ... (m an even power of two) or 2, 8, 32, ... (odd), keep theirs
+    // for two j at a time: W^j and W^(j+1), then their squares, then cubes.
     const double pi = std::numbers::pi;
     twiddles_.clear();
-    // Quarters 1, 4, 16, ... (m an even power of two) or 2, 8, 32, ... (odd);
-    // the stage of quarter h starts at 2(h - first quarter).
-    for (std::size_t h = std::countr_zero(m) % 2 == 1 ? 2 : 1; 4 * h <= m; h *= 4) {
+    for (std::size_t h = std::countr_zero(m) % 2 == 1 ? 2 : 4; 4 * h <= m; h *= 4) {
         const std::size_t offset = twiddles_.size();
         twiddles_.resize(offset + 6 * h);
         double* w = twiddles_.data() + offset;
         for (std::size_t j = 0; j < h; ++j) {
+            double* group = w + 12 * (j / 2) + 2 * (j % 2);
             for (std::size_t power = 1; power <= 3; ++power) {
                 const double angle =
                     -2 * pi * static_cast<double>(power * j) / static_cast<double>(4 * h);
-                w[6 * j + 2 * power - 2] = std::cos(angle);
-                w[6 * j + 2 * power - 1] = std::sin(angle);
+                group[4 * (power - 1)] = std::cos(angle);
+                group[4 * (power - 1) + 1] = std::sin(angle);
             }
         }
     }
@@ -81,41 +83,160 @@ RealFft::RealFft(std::size_t n) : n_(n), half_(n / 2) {
 // radix-2 halvings would leave them, so the bins end in bit-reversed order
 // either way. Half the passes over the array and a quarter fewer
 // multiplications than radix 2.
+//
+// The butterflies take two neighbouring values at once in vectors of four
+// doubles: one instruction each where the processor has 256-bit vectors
+// (chosen at run time), two otherwise. Every operation is the scalar one on
+// each part, without fused multiply-adds or reordering, so the results are
+// the same on every processor.
 
 namespace {
 
-// One complex value as a pair of doubles the processor adds and multiplies
-// at once. Each operation is the scalar one on both parts (no fused
-// multiply-add, no reordering), so the results are those of scalar code.
-using Complex = double __attribute__((vector_size(16)));
+// The helpers below are always inlined, so no vector of four doubles crosses
+// a call: the compiler's note that such calls would differ with and without
+// 256-bit vectors does not concern them (it comes at the end of the file,
+// hence no pop).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
-inline Complex Load(const double* p) {
-    Complex v;
+// Two complex values (real and imaginary parts of each side by side).
+using Pair = double __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline Pair Load(const double* p) {
+    Pair v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline void Store(double* p, Complex v) {
+[[gnu::always_inline]] inline void Store(double* p, Pair v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-inline Complex Swap(Complex v) {
-    return __builtin_shufflevector(v, v, 1, 0);
+// Real and imaginary parts of each value exchanged.
+[[gnu::always_inline]] inline Pair Swap(Pair v) {
+    return __builtin_shufflevector(v, v, 1, 0, 3, 2);
 }
 
-// w x: (wr xr - wi xi, wr xi + wi xr).
-inline Complex Multiply(Complex w, Complex x) {
-    const Complex re = __builtin_shufflevector(w, w, 0, 0);
-    const Complex im = __builtin_shufflevector(w, w, 1, 1) * Complex{-1.0, 1.0};
+// w x for each value: (wr xr - wi xi, wr xi + wi xr).
+[[gnu::always_inline]] inline Pair Multiply(Pair w, Pair x) {
+    const Pair re = __builtin_shufflevector(w, w, 0, 0, 2, 2);
+    const Pair im = __builtin_shufflevector(w, w, 1, 1, 3, 3) * Pair{-1.0, 1.0, -1.0, 1.0};
     return re * x + im * Swap(x);
 }
 
-// conj(w) x: (wr xr + wi xi, wr xi - wi xr).
-inline Complex MultiplyConjugate(Complex w, Complex x) {
-    const Complex re = __builtin_shufflevector(w, w, 0, 0);
-    const Complex im = __builtin_shufflevector(w, w, 1, 1) * Complex{1.0, -1.0};
+// conj(w) x for each value: (wr xr + wi xi, wr xi - wi xr).
+[[gnu::always_inline]] inline Pair MultiplyConjugate(Pair w, Pair x) {
+    const Pair re = __builtin_shufflevector(w, w, 0, 0, 2, 2);
+    const Pair im = __builtin_shufflevector(w, w, 1, 1, 3, 3) * Pair{1.0, -1.0, 1.0, -1.0};
     return re * x + im * Swap(x);
 }
+
+// -i v and i v for each value.
+[[gnu::always_inline]] inline Pair TimesMinusI(Pair v) {
+    return Swap(v) * Pair{1.0, -1.0, 1.0, -1.0};
+}
+[[gnu::always_inline]] inline Pair TimesI(Pair v) {
+    return Swap(v) * Pair{-1.0, 1.0, -1.0, 1.0};
+}
+
+// One radix-4 stage on blocks of length 4h over [from, to), forward (split
+// into quarters) or inverse (quarters joined, twiddles conjugated). `w` is
+// the stage's table; h = 1 has none. The positions a vector takes are j and
+// j + 1 of one quarter, or with h = 1 the quarters 0 and 1 and then 2 and 3
+// of one block, which need no twiddle.
+template <bool kInverse>
+[[gnu::always_inline]] inline void RadixFourBody(double* z, const double* w, std::size_t h,
+                                                 std::size_t from, std::size_t to) {
+    if (h == 1) {
+        for (std::size_t s = from; s < to; s += 4) {
+            double* __restrict x = z + 2 * s;
+            const Pair a = Load(x), b = Load(x + 4);  // (x0, x1), (x2, x3)
+            // Forward, (x0, x1) -+ (x2, x3): sum (t0, t2), difference (t1, t3')
+            // with t3 = -i t3'. Inverse, (x0, x2) -+ (x1, x3): sum (s0, s2),
+            // difference (s1, s3') with s3 = i s3'.
+            const Pair p = kInverse ? __builtin_shufflevector(a, b, 0, 1, 4, 5) : a;
+            const Pair q = kInverse ? __builtin_shufflevector(a, b, 2, 3, 6, 7) : b;
+            const Pair sum = p + q, difference = p - q;
+            const Pair low = __builtin_shufflevector(sum, difference, 0, 1, 4, 5);
+            const Pair high = __builtin_shufflevector(sum, difference, 2, 3, 6, 7);
+            const Pair turned = __builtin_shufflevector(
+                high, kInverse ? TimesI(high) : TimesMinusI(high), 0, 1, 6, 7);
+            const Pair first = low + turned;
+            const Pair second = low - turned;
+            if (kInverse) {
+                // Quarters 0, 1, 2, 3 = s0 + s2, s1 + s3, s0 - s2, s1 - s3.
+                Store(x, first);
+                Store(x + 4, second);
+            } else {
+                // Quarters 0, 1, 2, 3 = t0 + t2, t0 - t2, t1 + t3, t1 - t3.
+                Store(x, __builtin_shufflevector(first, second, 0, 1, 4, 5));
+                Store(x + 4, __builtin_shufflevector(first, second, 2, 3, 6, 7));
+            }
+        }
+        return;
+    }
+    for (std::size_t s = from; s < to; s += 4 * h) {
+        double* __restrict x0 = z + 2 * s;
+        double* __restrict x1 = x0 + 2 * h;
+        double* __restrict x2 = x0 + 4 * h;
+        double* __restrict x3 = x0 + 6 * h;
+        for (std::size_t j = 0; j < h; j += 2) {
+            const std::size_t k = 2 * j;
+            const double* wj = w + 6 * j;  // W^j, W^(j+1), squares, cubes
+            if (kInverse) {
+                // Bin 4k + 2 in quarter 1, 4k + 1 in quarter 2, 4k + 3 in 3.
+                const Pair a0 = Load(x0 + k);
+                const Pair c = MultiplyConjugate(Load(wj + 4), Load(x1 + k));
+                const Pair b = MultiplyConjugate(Load(wj), Load(x2 + k));
+                const Pair d = MultiplyConjugate(Load(wj + 8), Load(x3 + k));
+                const Pair s0 = a0 + c, s1 = a0 - c;
+                const Pair s2 = b + d;
+                const Pair s3 = TimesI(b - d);
+                Store(x0 + k, s0 + s2);
+                Store(x1 + k, s1 + s3);
+                Store(x2 + k, s0 - s2);
+                Store(x3 + k, s1 - s3);
+            } else {
+                const Pair a0 = Load(x0 + k), a1 = Load(x1 + k);
+                const Pair a2 = Load(x2 + k), a3 = Load(x3 + k);
+                const Pair t0 = a0 + a2, t1 = a0 - a2;
+                const Pair t2 = a1 + a3;
+                const Pair t3 = TimesMinusI(a1 - a3);
+                Store(x0 + k, t0 + t2);
+                Store(x1 + k, Multiply(Load(wj + 4), t0 - t2));  // bin 4k + 2, W^2j
+                Store(x2 + k, Multiply(Load(wj), t1 + t3));      // bin 4k + 1, W^j
+                Store(x3 + k, Multiply(Load(wj + 8), t1 - t3));  // bin 4k + 3, W^3j
+            }
+        }
+    }
+}
+
+using RadixFour = void (*)(double*, const double*, std::size_t, std::size_t, std::size_t);
+
+template <bool kInverse>
+void RadixFourPlain(double* z, const double* w, std::size_t h, std::size_t from, std::size_t to) {
+    RadixFourBody<kInverse>(z, w, h, from, to);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+template <bool kInverse>
+__attribute__((target("avx"))) void RadixFourWide(double* z, const double* w, std::size_t h,
+                                                  std::size_t from, std::size_t to) {
+    RadixFourBody<kInverse>(z, w, h, from, to);
+}
+
+template <bool kInverse>
+RadixFour SelectRadixFour() {
+    static const bool wide = __builtin_cpu_supports("avx");
+    return wide ? &RadixFourWide<kInverse> : &RadixFourPlain<kInverse>;
+}
+#else
+template <bool kInverse>
+RadixFour SelectRadixFour() {
+    return &RadixFourPlain<kInverse>;
+}
+#endif
 
 // The radix-2 stage on blocks of length 2 (twiddle 1), the same both ways.
 void PairStage(double* z, std::size_t from, std::size_t to) {
@@ -133,36 +254,17 @@ void PairStage(double* z, std::size_t from, std::size_t to) {
 
 void RealFft::DecimateInFrequency(double* z) const {
     const std::size_t m = half_;
-    const std::size_t firstQuarter = std::countr_zero(m) % 2 == 1 ? 2 : 1;
-    // Splits blocks of length 4h into quarters over [from, to).
+    const bool odd = std::countr_zero(m) % 2 == 1;
+    const std::size_t firstTable = odd ? 2 : 4;  // quarter of the first stage with a table
+    const RadixFour stage = SelectRadixFour<false>();
     auto stage4 = [&](std::size_t h, std::size_t from, std::size_t to) {
-        const double* __restrict w = twiddles_.data() + 2 * (h - firstQuarter);
-        for (std::size_t s = from; s < to; s += 4 * h) {
-            double* __restrict x0 = z + 2 * s;
-            double* __restrict x1 = x0 + 2 * h;
-            double* __restrict x2 = x0 + 4 * h;
-            double* __restrict x3 = x0 + 6 * h;
-            for (std::size_t j = 0; j < h; ++j) {
-                const std::size_t k = 2 * j;
-                const double* wj = w + 6 * j;
-                const Complex a0 = Load(x0 + k), a1 = Load(x1 + k);
-                const Complex a2 = Load(x2 + k), a3 = Load(x3 + k);
-                const Complex t0 = a0 + a2, t1 = a0 - a2;
-                const Complex t2 = a1 + a3;
-                const Complex t3 = Swap(a1 - a3) * Complex{1.0, -1.0};  // -i (a1 - a3)
-                Store(x0 + k, t0 + t2);
-                Store(x1 + k, Multiply(Load(wj + 2), t0 - t2));  // bin 4k + 2, W^2j
-                Store(x2 + k, Multiply(Load(wj), t1 + t3));      // bin 4k + 1, W^j
-                Store(x3 + k, Multiply(Load(wj + 4), t1 - t3));  // bin 4k + 3, W^3j
-            }
-        }
+        stage(z, h == 1 ? nullptr : twiddles_.data() + 2 * (h - firstTable), h, from, to);
     };
     // Radix-4 stages on blocks of m, m/4, ... down to 4 (m an even power of
     // two) or to 8 and then radix 2 on blocks of 2 (an odd power). Stages on
     // blocks longer than a cache block run over the whole array, the others
     // cache block by cache block.
     const std::size_t block = std::min(m, kCacheBlock);
-    const bool odd = firstQuarter == 2;
     const std::size_t top = m / 4;  // quarter of the largest block
     for (std::size_t q = top; q >= 1 && 4 * q > block; q /= 4)
         stage4(q, 0, m);
@@ -176,36 +278,14 @@ void RealFft::DecimateInFrequency(double* z) const {
 
 void RealFft::DecimateInTimeInverse(double* z) const {
     const std::size_t m = half_;
-    const std::size_t firstQuarter = std::countr_zero(m) % 2 == 1 ? 2 : 1;
-    // Joins quarter-blocks of length h into blocks of length 4h over
-    // [from, to): the reverse of the forward stage, twiddles conjugated.
+    const bool odd = std::countr_zero(m) % 2 == 1;
+    const std::size_t firstQuarter = odd ? 2 : 1;
+    const std::size_t firstTable = odd ? 2 : 4;
+    const RadixFour stage = SelectRadixFour<true>();
     auto stage4 = [&](std::size_t h, std::size_t from, std::size_t to) {
-        const double* __restrict w = twiddles_.data() + 2 * (h - firstQuarter);
-        for (std::size_t s = from; s < to; s += 4 * h) {
-            double* __restrict x0 = z + 2 * s;
-            double* __restrict x1 = x0 + 2 * h;
-            double* __restrict x2 = x0 + 4 * h;
-            double* __restrict x3 = x0 + 6 * h;
-            for (std::size_t j = 0; j < h; ++j) {
-                const std::size_t k = 2 * j;
-                const double* wj = w + 6 * j;
-                // Bin 4k + 2 in quarter 1, 4k + 1 in quarter 2, 4k + 3 in 3.
-                const Complex a0 = Load(x0 + k);
-                const Complex c = MultiplyConjugate(Load(wj + 2), Load(x1 + k));
-                const Complex b = MultiplyConjugate(Load(wj), Load(x2 + k));
-                const Complex d = MultiplyConjugate(Load(wj + 4), Load(x3 + k));
-                const Complex s0 = a0 + c, s1 = a0 - c;
-                const Complex s2 = b + d;
-                const Complex s3 = Swap(b - d) * Complex{-1.0, 1.0};  // i (b - d)
-                Store(x0 + k, s0 + s2);
-                Store(x1 + k, s1 + s3);
-                Store(x2 + k, s0 - s2);
-                Store(x3 + k, s1 - s3);
-            }
-        }
+        stage(z, h == 1 ? nullptr : twiddles_.data() + 2 * (h - firstTable), h, from, to);
     };
     const std::size_t block = std::min(m, kCacheBlock);
-    const bool odd = firstQuarter == 2;
     const std::size_t top = m / 4;
     for (std::size_t from = 0; from < m; from += block) {
         if (odd) PairStage(z, from, from + block);

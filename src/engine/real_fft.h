@@ -56,10 +56,11 @@ class RealFft {
     std::size_t half_;                 // m = n/2, the complex length
     std::vector<std::size_t> bitrev_;  // bit-reversed index of 0..m-1
     // Twiddles of the radix-4 stages: the stage on blocks of length 4h keeps
-    // W^j, W^2j and W^3j for j < h, W = exp(-2 pi i / 4h), in groups of six
-    // (real and imaginary parts of each power). When m is an odd power of two
-    // a radix-2 stage on blocks of length 2 (twiddle 1) takes the remaining
-    // halving.
+    // W^j, W^2j and W^3j for j < h, W = exp(-2 pi i / 4h), for two j at a
+    // time (W^j and W^(j+1), their squares, their cubes: real and imaginary
+    // parts side by side). The stage of h = 1 needs none. When m is an odd
+    // power of two a radix-2 stage on blocks of length 2 (twiddle 1) takes
+    // the remaining halving.
     std::vector<double> twiddles_;
     // exp(-2 pi i k/n) for the bin k at each bit-reversed position: splits the
     // half-length transform into the bins of the real one.
