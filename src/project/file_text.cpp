@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -22,6 +23,18 @@ void FileText::Release() {
     }
     data_ = nullptr;
     size_ = mapped_ = 0;
+}
+
+void FileText::Done(std::size_t from, std::size_t to) const {
+    if (mapped_ == 0) return;
+    to = std::min(to, size_);
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    if (page == 0 || page > (std::size_t{1} << 30)) return;
+    const std::size_t first = (from + page - 1) / page * page;  // whole pages only
+    const std::size_t last = to / page * page;
+    // A private, read-only mapping of the file has no pages of its own to
+    // lose: the advice only drops them from memory.
+    if (first < last) ::madvise(data_ + first, last - first, MADV_DONTNEED);
 }
 
 bool FileText::Load(const std::string& path) {

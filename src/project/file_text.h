@@ -24,6 +24,13 @@ class FileText {
 
     std::string_view Text() const { return {data_, size_}; }
 
+    // Says that the text in [from, to) has been read. A file read through
+    // the system's mapping gives the whole pages within it back, so that a
+    // large file's text does not stay in this process's memory beside what
+    // was read from it (reading those pages again maps them from the file
+    // again: the text is unchanged). Text read into memory stays as it is.
+    void Done(std::size_t from, std::size_t to) const;
+
   private:
     void Release();
 

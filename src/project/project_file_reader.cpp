@@ -133,10 +133,12 @@ class ProjectFileReader {
 
     // With the whole text of the file in memory (`in` reading it through a
     // TextStreamBuffer), the site blocks may be read on `threads` threads.
-    void AllowParallelSites(std::string_view text, TextStreamBuffer& buffer, int threads) {
+    void AllowParallelSites(std::string_view text, TextStreamBuffer& buffer, int threads,
+                            const std::function<void(std::size_t, std::size_t)>& done) {
         text_ = text;
         buffer_ = &buffer;
         threads_ = threads;
+        done_ = done;
     }
 
     std::string Read(bool sitesOnly, ProjectFileInfo* info);
@@ -223,6 +225,8 @@ class ProjectFileReader {
     std::string_view text_;
     TextStreamBuffer* buffer_ = nullptr;
     int threads_ = 1;
+    // Told of each stretch of site blocks read (see ReadProjectMemory).
+    std::function<void(std::size_t, std::size_t)> done_;
 };
 
 void ProjectFileReader::Header() {
@@ -610,11 +614,23 @@ bool ProjectFileReader::ReadSitesInParallel(int siteCount) {
     const std::size_t start = buffer_->Offset();
     const std::size_t n = static_cast<std::size_t>(siteCount);
     std::vector<std::size_t> begins{start};
+    // The search goes through all the blocks, which are read again below:
+    // what it has passed is said to be done as it goes, a few megabytes at
+    // a time, so that the whole text is never in memory at once.
+    constexpr std::size_t kSearchStretch = std::size_t{8} << 20;
+    std::size_t searched = start;
     std::size_t at = text_.find("header1=", start);
     while (begins.size() < n && at != std::string_view::npos) {
         at = FindAtLineStart(text_, "header1=", at + 1);
-        if (at != std::string_view::npos) begins.push_back(at);
+        if (at != std::string_view::npos) {
+            begins.push_back(at);
+            if (done_ && at - searched >= kSearchStretch) {
+                done_(searched, at);
+                searched = at;
+            }
+        }
     }
+    if (done_) done_(searched, text_.size());
     if (begins.size() < n) return false;
     begins.push_back(text_.size());
 
@@ -634,8 +650,10 @@ bool ProjectFileReader::ReadSitesInParallel(int siteCount) {
         try {
             reader.ReadSite(sites[k], static_cast<int>(k));
         } catch (...) {
+            if (done_) done_(begins[k], begins[k + 1]);
             return;  // the reader one after the other says what went wrong
         }
+        if (done_) done_(begins[k], begins[k + 1]);
         if (reader.wouldShowMessage_ || in.fail()) return;
         // Only the last block may run into the end of the text.
         if (k + 1 < n && in.eof()) return;
@@ -715,6 +733,7 @@ std::string ProjectFileReader::Read(bool sitesOnly, ProjectFileInfo* info) {
         if (info) info->siteThreads = std::min(threads_, siteCount);
         siteCount = 0;  // all read
     }
+    std::size_t read = buffer_ != nullptr ? buffer_->Offset() : 0;  // told of up to here
     for (int k = 0; k < siteCount; ++k) {
         Site site;
         try {
@@ -734,6 +753,11 @@ std::string ProjectFileReader::Read(bool sitesOnly, ProjectFileInfo* info) {
             return e.Message() + " in file " + path_ + "\n";
         }
         p_.sites.push_back(std::move(site));
+        if (done_ && buffer_ != nullptr) {
+            const std::size_t offset = buffer_->Offset();
+            done_(read, offset);
+            read = offset;
+        }
     }
 
     if (Since(2.3f) && !ReadCustomOutputs(p_.customOutputs, in_)) {
@@ -771,7 +795,8 @@ std::string ReadProjectText(Project& project, std::istream& in, const std::strin
 }
 
 std::string ReadProjectMemory(Project& project, std::string_view text, const std::string& path,
-                              bool sitesOnly, ProjectFileInfo* info, int threads) {
+                              bool sitesOnly, ProjectFileInfo* info, int threads,
+                              const std::function<void(std::size_t, std::size_t)>& done) {
     TextStreamBuffer buffer(text);
     std::istream in(&buffer);
     ProjectFileReader reader(project, in, path);
@@ -782,7 +807,7 @@ std::string ReadProjectMemory(Project& project, std::string_view text, const std
                       ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
                       : 1;
     }
-    reader.AllowParallelSites(text, buffer, threads);
+    reader.AllowParallelSites(text, buffer, threads, done);
     return reader.Read(sitesOnly, info);
 }
 
@@ -813,7 +838,11 @@ std::string ReadProject(Project& project, const std::string& path, bool skipOutp
 
     FileText file;
     if (!file.Load(path)) return "Unable to open project file " + path + "\n";
-    const std::string message = ReadProjectMemory(project, file.Text(), path, sitesOnly, &info);
+    // The text of the sites read is given back as the reading goes: a
+    // basin-wide daily file takes as much memory again as its sites.
+    const std::string message =
+        ReadProjectMemory(project, file.Text(), path, sitesOnly, &info, 0,
+                          [&](std::size_t from, std::size_t to) { file.Done(from, to); });
     if (!message.empty()) return message;
     ReadUrfFile(project, path, info.version, info.headerUnits);
     BlankOutsideYearTypes(project);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -56,8 +58,10 @@ std::string ReadProjectText(Project& project, std::istream& in, const std::strin
 // project file). The site blocks of a large file are read on several threads
 // at once, with the same project, messages and result as when read one after
 // the other: `threads` 1 reads them one after the other, 0 uses one thread
-// per processor for a text of a few megabytes or more.
+// per processor for a text of a few megabytes or more. `done`, when given, is
+// called with each stretch [from, to) of the site blocks once it is read.
 std::string ReadProjectMemory(Project& project, std::string_view text, const std::string& path,
-                              bool sitesOnly, ProjectFileInfo* info = nullptr, int threads = 0);
+                              bool sitesOnly, ProjectFileInfo* info = nullptr, int threads = 0,
+                              const std::function<void(std::size_t, std::size_t)>& done = {});
 
 }  // namespace ruvola
