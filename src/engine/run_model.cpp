@@ -252,8 +252,9 @@ double EstimatedCost(const Site& site) {
 // The order in which the workers take the sites. Mostly site order: blocks
 // then reach the file soon after they are made and their memory serves the
 // next sites. Sites far slower than the others go first, though, or the run
-// would end with one processor working alone on one of them.
-std::vector<std::size_t> ComputeOrder(const std::vector<Site>& sites) {
+// would end with one processor working alone on one of them; `first` is set
+// to how many.
+std::vector<std::size_t> ComputeOrder(const std::vector<Site>& sites, std::size_t& first) {
     std::vector<double> cost(sites.size());
     for (std::size_t k = 0; k < sites.size(); ++k)
         cost[k] = EstimatedCost(sites[k]);
@@ -268,6 +269,7 @@ std::vector<std::size_t> ComputeOrder(const std::vector<Site>& sites) {
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+    first = order.size();
     for (std::size_t k = 0; k < sites.size(); ++k) {
         if (cost[k] <= slow) order.push_back(k);
     }
@@ -396,11 +398,12 @@ class ParallelSites {
           sites_(sites),
           reports_(reports),
           stop_(stop),
-          order_(ComputeOrder(sites)),
+          order_(ComputeOrder(sites, slowFirst_)),
           results_(sites.size()),
           done_(sites.size(), 0) {}
 
     void Start(unsigned threadCount) {
+        window_ = 2 * static_cast<std::size_t>(threadCount);
         for (unsigned t = 0; t < threadCount; ++t)
             workers_.emplace_back([this] { Work(); });
     }
@@ -412,12 +415,17 @@ class ParallelSites {
     ComputedSite Take(std::size_t k) {
         std::unique_lock<std::mutex> lock(mutex_);
         ready_.wait(lock, [&] { return done_[k] != 0; });
+        handedOver_ = std::max(handedOver_, k + 1);
+        lock.unlock();
+        room_.notify_all();
         return std::move(results_[k]);
     }
 
     ~ParallelSites() {
         // An early return of the caller leaves the remaining sites undone.
         firstFailure_.store(0);
+        { const std::lock_guard<std::mutex> lock(mutex_); }
+        room_.notify_all();
         for (std::thread& worker : workers_)
             worker.join();
     }
@@ -428,6 +436,16 @@ class ParallelSites {
             const std::size_t next = next_.fetch_add(1);
             if (next >= order_.size()) return;
             const std::size_t k = order_[next];
+            // A site in site order waits while the ones handed over lag far
+            // behind: the results and blocks of sites computed ahead of the
+            // file would otherwise pile up, as many as the run has sites.
+            // (The site handed over next is always taken before it, so it
+            // is never among those waiting.)
+            if (next >= slowFirst_) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                room_.wait(lock,
+                           [&] { return k < handedOver_ + window_ || k > firstFailure_.load(); });
+            }
             ComputedSite& result = results_[k];
             if (k > firstFailure_.load() || (stop_ != nullptr && stop_->load())) {
                 result.skipped = true;
@@ -462,14 +480,18 @@ class ParallelSites {
     std::vector<Site>& sites_;
     bool reports_;
     const std::atomic<bool>* stop_;
+    std::size_t slowFirst_ = 0;  // sites at the front of order_ taken before their turn
     std::vector<std::size_t> order_;
+    std::size_t window_ = 2;  // sites in site order computed ahead of the next handed over
     BlockPool pool_;
     std::vector<ComputedSite> results_;
-    std::vector<char> done_;  // guarded by mutex_
+    std::vector<char> done_;      // guarded by mutex_
+    std::size_t handedOver_ = 0;  // sites handed over by Take, guarded by mutex_
     std::atomic<std::size_t> next_{0};
     std::atomic<std::size_t> firstFailure_{std::numeric_limits<std::size_t>::max()};
     std::mutex mutex_;
     std::condition_variable ready_;
+    std::condition_variable room_;  // handedOver_ moved on, or the run ends
     std::vector<std::thread> workers_;
 };
 
