@@ -198,6 +198,7 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
     bool counted = false;
     bool blocks = true;  // every shown site's block was there in full
     bool shown = false;
+    std::size_t done = 0;  // the text read so far, given back as it goes
     for (Site& site : project.sites) {
         if (modified) {
             site.output.Forecast(YearType::Calendar, project.runStartYear, project.runEndYear);
@@ -210,6 +211,11 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
         if (project.customOutputs.IsShownInOutput(site)) {
             shown = true;
             if (!ReadSiteOutput(site, in, count)) blocks = false;
+            // The blocks are read once: a run's file (hundreds of
+            // megabytes) need not stay in memory beside the results.
+            const std::size_t at = buffer.Offset();
+            text.Done(done, at);
+            done = at;
         }
     }
 
