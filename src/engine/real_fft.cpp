@@ -92,10 +92,10 @@ RealFft::RealFft(std::size_t n) : n_(n), half_(n / 2) {
 
 namespace {
 
-// The helpers below are always inlined, so no vector of four doubles crosses
-// a call: the compiler's note that such calls would differ with and without
-// 256-bit vectors does not concern them (it comes at the end of the file,
-// hence no pop).
+// The helpers below are always inlined and take their vectors by reference,
+// so no vector of four doubles crosses a call: the compiler's note that such
+// calls would differ with and without 256-bit vectors does not concern them
+// (it comes at the end of the file, hence no pop).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -109,34 +109,34 @@ using Pair = double __attribute__((vector_size(32)));
     return v;
 }
 
-[[gnu::always_inline]] inline void Store(double* p, Pair v) {
+[[gnu::always_inline]] inline void Store(double* p, const Pair& v) {
     std::memcpy(p, &v, sizeof v);
 }
 
 // Real and imaginary parts of each value exchanged.
-[[gnu::always_inline]] inline Pair Swap(Pair v) {
+[[gnu::always_inline]] inline Pair Swap(const Pair& v) {
     return __builtin_shufflevector(v, v, 1, 0, 3, 2);
 }
 
 // w x for each value: (wr xr - wi xi, wr xi + wi xr).
-[[gnu::always_inline]] inline Pair Multiply(Pair w, Pair x) {
+[[gnu::always_inline]] inline Pair Multiply(const Pair& w, const Pair& x) {
     const Pair re = __builtin_shufflevector(w, w, 0, 0, 2, 2);
     const Pair im = __builtin_shufflevector(w, w, 1, 1, 3, 3) * Pair{-1.0, 1.0, -1.0, 1.0};
     return re * x + im * Swap(x);
 }
 
 // conj(w) x for each value: (wr xr + wi xi, wr xi - wi xr).
-[[gnu::always_inline]] inline Pair MultiplyConjugate(Pair w, Pair x) {
+[[gnu::always_inline]] inline Pair MultiplyConjugate(const Pair& w, const Pair& x) {
     const Pair re = __builtin_shufflevector(w, w, 0, 0, 2, 2);
     const Pair im = __builtin_shufflevector(w, w, 1, 1, 3, 3) * Pair{1.0, -1.0, 1.0, -1.0};
     return re * x + im * Swap(x);
 }
 
 // -i v and i v for each value.
-[[gnu::always_inline]] inline Pair TimesMinusI(Pair v) {
+[[gnu::always_inline]] inline Pair TimesMinusI(const Pair& v) {
     return Swap(v) * Pair{1.0, -1.0, 1.0, -1.0};
 }
-[[gnu::always_inline]] inline Pair TimesI(Pair v) {
+[[gnu::always_inline]] inline Pair TimesI(const Pair& v) {
     return Swap(v) * Pair{-1.0, 1.0, -1.0, 1.0};
 }
 
