@@ -362,6 +362,9 @@ TEST_F(ModelRunTest, FailedOrCancelledRunsKeepTheLastResults) {
         CQuorrelDoc* doc = OpenProject();
         ASSERT_NE(doc, nullptr);
         MakeFile(QStringLiteral("wells.dso"), "old results\n");
+        // The signal of an earlier case would let the stand-in replace the
+        // file before the test has seen the old one.
+        QFile::remove(InDir(QStringLiteral("go")));
         log_.reads.clear();
         ModelRunDlg dialog(*doc);
         ASSERT_TRUE(dialog.Begin());
