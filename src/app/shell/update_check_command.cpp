@@ -63,6 +63,13 @@ std::optional<UpdateCheckResult> RunCheck(const ruvola::UpdateServer& server,
 
 void CheckForUpdates(CMainFrame& frame) {
     const UpdateServerSettings settings = LoadUpdateServerSettings();
+    if (settings.host.trimmed().isEmpty()) {
+        // Nothing is built in: without a server there is no one to ask, and the
+        // client library's guess at one ends in a connection error that says
+        // nothing about what to do.
+        Ui().ShowMessage(kNoUpdateServerMessage);
+        return;
+    }
 
     QProgressDialog busy(QStringLiteral("Checking for updates..."), QStringLiteral("Cancel"), 0, 0,
                          &frame);

@@ -4,7 +4,13 @@ namespace quarnet {
 
 class CMainFrame;
 
-// Help > Check for Updates: asks the update server (UpdateServerSettings,
+// What Check for Updates says when no update server has been entered.
+inline constexpr const char* kNoUpdateServerMessage =
+    "No update server has been set up, so the check cannot ask for the newest release. "
+    "Enter the server in Help > Update Server.";
+
+// Help > Check for Updates: without a server in the settings, says so
+// (kNoUpdateServerMessage) and asks no one. Otherwise asks the update server (UpdateServerSettings,
 // the password from Passwords()) for the newest release while a busy
 // indicator with Cancel is shown; the query runs on a worker thread, so the
 // window keeps painting, and its time-outs are short. Then:

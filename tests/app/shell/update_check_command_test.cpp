@@ -12,6 +12,7 @@
 #include "document/quorrel_doc.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/update_check_command.h"
 #include "shell/update_settings.h"
 #include "support/app_fixture.h"
 #include "support/child_process.h"
@@ -159,6 +160,14 @@ TEST_F(UpdateCheckCommandTest, NoServerAtAllIsTheLibrarysConnectionError) {
     EXPECT_EQ(ui_.messages[0].rfind("ERROR: Can't connect to server on '127.0.0.1'", 0), 0u)
         << ui_.messages[0];
     EXPECT_EQ(out, ", SQLState: HY000)\n");
+    EXPECT_TRUE(ui_.questions.empty());
+}
+
+TEST_F(UpdateCheckCommandTest, NoServerSetUpSaysWhereToEnterOne) {
+    const std::string out = RunCheck();
+    EXPECT_EQ(ui_.messages, Texts{kNoUpdateServerMessage});
+    EXPECT_NE(ui_.messages.front().find("Help > Update Server"), std::string::npos);
+    EXPECT_EQ(out, "");
     EXPECT_TRUE(ui_.questions.empty());
 }
 
