@@ -15,7 +15,7 @@ usage="Usage: bash scripts/package.sh [--check]
 Makes the Debian package build/package/quarnet_VERSION_ARCH.deb from the build
 folder (BUILD_DIR, default build/). --check also unpacks it into a scratch
 folder and checks that everything the build installs is in it, that its
-dependencies are declared and that its programs run."
+dependencies and recommendations are declared and that its programs run."
 check=0
 case "${1:-}" in
   "") ;;
@@ -95,6 +95,18 @@ for needed in "${needs[@]}"; do
   esac
 done
 
+# What Add From DB and the update server's kept password need at run time:
+# the Access and SQLite ODBC drivers and a Secret Service keyring.
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for needed in odbc-mdbtools libsqliteodbc gnome-keyring; do
+  case ", $recommends," in
+    *", $needed "* | *", $needed,"* | *", $needed |"*) ;;
+    *)
+      echo "the package does not recommend $needed: $recommends" >&2
+      exit 1 ;;
+  esac
+done
+
 # The unpacked programs run (their libraries are this machine's).
 for program in "$scratch"/root/usr/bin/*; do
   "$program" --help > /dev/null || {
@@ -121,4 +133,5 @@ assert results.depletion('Net Impact on Stream').size == results.dates.size
     exit 1
   }
 fi
-echo "Package checked: $(cd "$scratch/root" && find . -type f | wc -l) files, depends on: $depends"
+echo "Package checked: $(cd "$scratch/root" && find . -type f | wc -l) files, depends on: $depends;" \
+  "recommends: $recommends"
