@@ -100,6 +100,9 @@ void CQuorrelDoc::SetPathName(const QString& path, bool addToRecentList) {
         name = WithLastThree(name, QStringLiteral("dsi"));
         SetModifiedFlag(true);
         addToRecentList = false;
+        // The project was read from another kind of file: the project file of
+        // this name is not (yet) its own.
+        ownsFile_ = false;
     }
     pathName_ = name;
     SetTitle(QFileInfo(name).fileName());
@@ -141,6 +144,7 @@ void CQuorrelDoc::MarkResultsCurrent() {
 
 bool CQuorrelDoc::OnNewDocument() {
     pathName_.clear();
+    ownsFile_ = false;
     changedOutsideStack_ = false;
     undoStack_.clear();
     resultsIndex_ = -1;
@@ -164,9 +168,12 @@ bool CQuorrelDoc::OnOpenDocument(const QString& path) {
                     return false;
                 }
                 // The project stands even when the update fails part-way.
-                // The display settings stay as they are on this path.
+                // The display settings stay as they are on this path, and
+                // the project file's own are not written over until the
+                // updated project is saved there.
                 error = Read(path, /*askYearType=*/false);
                 if (!error.empty()) Ui().ShowMessage(error);
+                ownsFile_ = false;
                 return true;
             }
         }
@@ -186,6 +193,9 @@ bool CQuorrelDoc::OnOpenDocument(const QString& path) {
             resultsIndex_ = undoStack_.index();
     }
     if (path.size() > 3) ReadDisplaySettings(WithLastThree(path, QStringLiteral("dsa")));
+    // A project file is the project's own; a text or Ambrel file becomes one
+    // only when saved (SetPathName).
+    ownsFile_ = true;
     return true;
 }
 
@@ -220,7 +230,13 @@ bool CQuorrelDoc::OnSaveDocument(const QString& path) {
                          kept.join(QStringLiteral(" and ")).toStdString() + ".");
     }
     UpdateAllViews(UpdateHint::CommitInput);
-    WriteDisplaySettings();
+    // The settings go with the project into the file it was saved to; when
+    // the save failed, they are still kept beside the project's own file.
+    if (error.empty()) {
+        WriteDisplaySettingsBeside(path);
+    } else {
+        WriteDisplaySettings();
+    }
     return error.empty();
 }
 
@@ -250,9 +266,15 @@ void CQuorrelDoc::ReadDisplaySettings(const QString& path) {
 }
 
 bool CQuorrelDoc::WriteDisplaySettings() const {
-    // A project that was never read nor saved has no file to sit beside.
-    if (project_.name.empty()) return false;
-    ruvola::AtomicFile file(project_.name + ".dsa");
+    // A project that was never read from nor saved to a project file of its
+    // own has no file to sit beside.
+    if (!ownsFile_) return false;
+    return WriteDisplaySettingsBeside(pathName_);
+}
+
+bool CQuorrelDoc::WriteDisplaySettingsBeside(const QString& projectFile) const {
+    if (projectFile.size() <= 3) return false;
+    ruvola::AtomicFile file(LocalPath(WithLastThree(projectFile, QStringLiteral("dsa"))));
     quarnet::WriteDisplaySettings(settings_, file.Stream());
     return file.Commit();
 }
@@ -296,7 +318,10 @@ bool CQuorrelDoc::DoSave(const QString& path, bool replace) {
     // A failed save leaves whatever file was there alone: it may be the
     // user's only good copy.
     if (!OnSaveDocument(target)) return false;
-    if (replace) SetPathName(target, true);
+    if (replace) {
+        SetPathName(target, true);
+        ownsFile_ = true;
+    }
     return true;
 }
 

@@ -85,9 +85,12 @@ class CQuorrelDoc : public QObject {
     // Reads the display-settings file `path` over the current settings. A
     // missing or short file leaves what it does not hold as it was.
     void ReadDisplaySettings(const QString& path);
-    // Writes the settings to the project's name followed by ".dsa", replacing
-    // that file whole. False when the file could not be written, or when the
-    // project has no name yet (never read from nor saved to a file).
+    // Writes the settings beside the project's file (its path name with
+    // ".dsa" in place of ".dsi"), replacing that file whole. False when the
+    // file could not be written, or when the project has no project file of
+    // its own: never saved, or opened from a text or Ambrel file and not saved
+    // since (the project file of that name, if there is one, is not this
+    // project's, nor are its display settings).
     bool WriteDisplaySettings() const;
 
     // Whether the results shown may not belong to the input on screen. They
@@ -212,12 +215,17 @@ class CQuorrelDoc : public QObject {
     void ToggleDisplayMode();
     // Reads `path` into the project, remembering a file read only in part.
     std::string Read(const QString& path, bool askYearType);
+    // The settings beside the project file `projectFile`.
+    bool WriteDisplaySettingsBeside(const QString& projectFile) const;
     // Before the first save over a file read only in part: copies the file
     // and its unit response function file to free ".bak" names beside them.
     // Returns the empty text or the message; `kept` gets the copies made.
     std::string KeepBackups(const QString& path, QStringList& kept) const;
 
     QString pathName_;
+    // Whether the path name is a project file this project was read from or
+    // saved to, so that its display settings belong beside it.
+    bool ownsFile_ = false;
     QString title_;
     // A change the undo stack does not hold (an import, a merge) since the
     // last save.

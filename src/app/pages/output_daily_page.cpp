@@ -487,7 +487,7 @@ void OutputDailyPage::Export() {
 void OutputDailyPage::SaveToFile() {
     const QString path = Dialogs().GetSaveFileName(
         this, QStringLiteral("Choose an output file."), QString(),
-        QStringLiteral("Text files (*.txt);;All Files (*)"), QStringLiteral("txt"));
+        QStringLiteral("Comma-separated text (*.csv);;All Files (*)"), QStringLiteral("csv"));
     if (path.isEmpty()) return;
     const std::string problem = table_->SaveToFile(path, QLatin1Char(','));
     if (!problem.empty()) ruvola::Ui().ShowMessage("Unable to save grid list (" + problem + ")");

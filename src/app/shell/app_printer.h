@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QPrinter;
@@ -14,8 +15,13 @@ namespace quarnet {
 QPrinter& AppPrinter();
 
 // The print dialog over AppPrinter, for printing from `parent`; returns
-// whether to print.
+// whether to print. Printing into a file that exists already (a PDF) asks
+// first whether to replace it; No shows the dialog again.
 bool ChoosePrinter(QWidget* parent);
+
+// The file `printer` writes into (a PDF), or the empty text when it prints
+// on paper.
+QString PrintedFile(const QPrinter& printer);
 
 // Replaces the print dialog (tests, batch printing): the hook sets up the
 // printer and returns whether to print. An empty hook restores the dialog.

@@ -201,6 +201,59 @@ TEST_F(RealFilesTest, ResultsBelongToTheStateTheyWereMadeFrom) {
     EXPECT_TRUE(doc->IsOutputStale());
 }
 
+// The display settings go beside the project file the document was read
+// from or saved to, and nowhere else: not beside a text file opened as a new
+// project, not over the settings of a project file of the same name that the
+// user did not open, and not beside a project's old name once it was saved
+// under another one.
+TEST_F(RealFilesTest, DisplaySettingsGoOnlyBesideTheProjectsOwnFile) {
+    ASSERT_TRUE(Start());
+    const QString text = dir_.filePath(QStringLiteral("valley.txt"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RUVOLA_EXAMPLES_DIR "/valley_exchange.txt"), text));
+    const QString textSettings = dir_.filePath(QStringLiteral("valley.dsa"));
+
+    // A text file opened as a new project: nothing beside it until it is saved.
+    CQuorrelDoc* doc = app_->OpenDocumentFile(text);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->GetProject().sites.empty());
+    ProcessEvents();
+    doc->Settings().selectedYears = {1};
+    EXPECT_FALSE(doc->WriteDisplaySettings());
+    EXPECT_FALSE(QFileInfo::exists(textSettings));
+    const QString basin = dir_.filePath(QStringLiteral("basin.dsi"));
+    dialogs_.answers = {basin};
+    ASSERT_TRUE(Frame().RunCommand(cmd::kFileSaveAs));
+    EXPECT_EQ(doc->PathName(), basin);
+    EXPECT_EQ(Contents(dir_.filePath(QStringLiteral("basin.dsa"))).split('\n').value(9), "0 1 1");
+    EXPECT_FALSE(QFileInfo::exists(textSettings));
+
+    // Saved under another name, the project's settings follow it there; the
+    // old name's file stays as it was.
+    const QByteArray oldSettings = Contents(dir_.filePath(QStringLiteral("basin.dsa")));
+    const QString renamed = dir_.filePath(QStringLiteral("renamed.dsi"));
+    dialogs_.answers = {renamed};
+    ASSERT_TRUE(Frame().RunCommand(cmd::kFileSaveAs));
+    doc->Settings().selectedYears = {0, 2};
+    EXPECT_TRUE(doc->WriteDisplaySettings());
+    EXPECT_EQ(Contents(dir_.filePath(QStringLiteral("renamed.dsa"))).split('\n').value(9),
+              "0 2 0 2");
+    EXPECT_EQ(Contents(dir_.filePath(QStringLiteral("basin.dsa"))), oldSettings);
+    doc->OnCloseDocument();
+
+    // The text file again, beside a project file of the same name that the
+    // user chooses not to update: that project's settings are not touched.
+    const QString valley = WriteSample(QStringLiteral("valley.dsi"), {"North"});
+    MakeFile(QStringLiteral("valley.dsa"), "1 90\nOutput Options:\n1 Excel\n");
+    const QByteArray valleySettings = Contents(textSettings);
+    ui_.yesNoAnswers = {ruvola::UserInterface::Answer::No};
+    doc = app_->OpenDocumentFile(text);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->PathName(), valley);
+    ProcessEvents();
+    EXPECT_FALSE(doc->WriteDisplaySettings());
+    EXPECT_EQ(Contents(textSettings), valleySettings);
+}
+
 // A project file damaged part-way opens with what could be read; its first
 // save over that file keeps the file as it was.
 TEST_F(RealFilesTest, FirstSaveOverAFileReadInPartKeepsABackup) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
@@ -187,6 +188,8 @@ TEST(TableContextMenu, PrintsWithThePrinterSetUpForTheApplication) {
     AppPrinter().setPageSize(QPageSize(QPageSize::A5));
     AppPrinter().setPageOrientation(QPageLayout::Landscape);
     QTemporaryDir dir;
+    ruvola::test::RecordingUi ui;  // Yes to replacing the first printing
+    ruvola::ScopedUserInterface scope(ui);
     std::vector<QPrinter*> used;
     SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
         used.push_back(&printer);
@@ -202,6 +205,58 @@ TEST(TableContextMenu, PrintsWithThePrinterSetUpForTheApplication) {
     ReleaseAppPrinter();
     EXPECT_EQ(used, (std::vector<QPrinter*>{setUp, setUp}));
     EXPECT_TRUE(IsPdf(dir.filePath("printed.pdf")));
+    EXPECT_EQ(ui.questions.size(), 1u);
+}
+
+// A file chosen in the print dialog is not written over without a word: No
+// brings the dialog back, to choose another file or to cancel.
+TEST(TableContextMenu, PrintingOverAnExistingFileAsksFirst) {
+    auto grid = MakeGrid({{"H"}, {"1"}}, 1, 0);
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.pdf");
+    const QString other = dir.filePath("other.pdf");
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file\n");
+    }
+    const struct {
+        const char* name;
+        std::vector<ruvola::UserInterface::Answer> answers;
+        QStringList dialogFiles;  // what the dialog chooses each time it is shown; "": Cancel
+        int questions;
+        bool printsOther;
+    } cases[] = {
+        {"No, then Cancel", {ruvola::UserInterface::Answer::No}, {kept, ""}, 1, false},
+        {"No, then another file", {ruvola::UserInterface::Answer::No}, {kept, other}, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(other);
+        ruvola::test::RecordingUi ui;
+        ui.yesNoAnswers.assign(c.answers.begin(), c.answers.end());
+        ruvola::ScopedUserInterface scope(ui);
+        int shown = 0;
+        SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+            const QString file = c.dialogFiles.value(shown++);
+            if (file.isEmpty()) return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        });
+        grid->Print();
+        SetPrintDialogHook({});
+        EXPECT_EQ(shown, 2);
+        ASSERT_EQ(ui.questions.size(), static_cast<size_t>(c.questions));
+        EXPECT_EQ(ui.questions[0],
+                  QDir::toNativeSeparators(kept).toStdString() +
+                      " already exists.\nDo you want to replace it?");
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("the user's own file\n"));
+        EXPECT_EQ(IsPdf(other), c.printsOther);
+    }
+    ReleaseAppPrinter();
 }
 
 }  // namespace

@@ -366,6 +366,8 @@ TEST_F(OutputPageTest, SaveToFileWritesTheTableCommaSeparated) {
     const QString path = InDir(QStringLiteral("table.csv"));
     dialogs_.answers = {path};
     page->SaveToFile();
+    EXPECT_EQ(dialogs_.filters,
+              QStringList{QStringLiteral("Comma-separated text (*.csv);;All Files (*)")});
     const QStringList lines = ReadAll(path).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), page->Table().RowCount() + 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Year,Nov,Dec,Jan,")));
