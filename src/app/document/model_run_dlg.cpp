@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "common/user_interface.h"
 #include "document/quorrel_doc.h"
@@ -62,7 +63,11 @@ QString RunnerArgument(const QString& fileName) {
     return fileName.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + fileName : fileName;
 }
 
-// The runner's piece of output without its trailing blanks and line ends.
+const QString kRunningText = QStringLiteral("RUVOLA is running...");
+// A site's progress line begins with this; one whole line per site computed.
+const QString kSiteLineStart = QStringLiteral("Processing ");
+
+// A line of the runner's output without its trailing blanks and line ends.
 QString TrimEnd(QString text) {
     qsizetype end = text.size();
     while (end > 0) {
@@ -84,7 +89,7 @@ ModelRunDlg::ModelRunDlg(CQuorrelDoc& doc, bool closeOnSuccess, QWidget* parent)
     setObjectName(QStringLiteral("239"));
     setWindowTitle(QStringLiteral("RUVOLA"));
 
-    label_ = new QLabel(QStringLiteral("RUVOLA is running..."), this);
+    label_ = new QLabel(kRunningText, this);
     label_->setGeometry(kLabelRect);
 
     progress_ = new QProgressBar(this);
@@ -201,7 +206,15 @@ bool ModelRunDlg::Begin() {
     state_ = RunState::Running;
 
     runLog_.clear();
-    tickCount_ = 0;
+    pendingLine_.clear();
+    shownPending_ = 0;
+    heldBlankLines_ = 0;
+    sitesDone_ = 0;
+    // The runner computes the sites shown in output, one line each.
+    const ruvola::Project& project = doc->GetProject();
+    sitesToRun_ = static_cast<int>(std::count_if(
+        project.sites.begin(), project.sites.end(),
+        [&](const ruvola::Site& site) { return project.customOutputs.IsShownInOutput(site); }));
     cancel_->setEnabled(true);
     ok_->setEnabled(false);
     progress_->setRange(0, 100);
@@ -229,36 +242,81 @@ int ModelRunDlg::exec() {
     return QDialog::exec();
 }
 
-void ModelRunDlg::OnTick() {
-    // Ten steps a second, round and round: the runner says nothing about how
-    // far it has come.
-    progress_->setValue((tickCount_ * 10) % 100);
-    ++tickCount_;
+QString ModelRunDlg::StatusText() const {
+    return label_->text();
+}
 
+void ModelRunDlg::OnTick() {
     QByteArray bytes;
     const bool going = runner_ && runner_->ReadAvailable(bytes);
     // A character split between two ticks is decoded whole on the second.
-    const QString piece = TrimEnd(decoder_.decode(bytes));
-    if (!piece.isEmpty()) {
-        runLog_ += piece + QStringLiteral("\r\n");
-        QString shown = piece;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QTextCursor cursor = output_->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(shown + QLatin1Char('\n'));
-        // The caret goes to the end of the last line, which stays in view.
-        cursor.movePosition(QTextCursor::PreviousCharacter);
-        output_->setTextCursor(cursor);
-        output_->ensureCursorVisible();
-    }
+    TakeOutput(decoder_.decode(bytes), /*last=*/!going);
+    ShowProgress();
     if (!going) OnRunEnded();
+}
+
+void ModelRunDlg::TakeOutput(const QString& piece, bool last) {
+    pendingLine_ += piece;
+    pendingLine_.remove(QLatin1Char('\r'));
+    const qsizetype cut =
+        last ? pendingLine_.size() : pendingLine_.lastIndexOf(QLatin1Char('\n')) + 1;
+    QString whole;
+    if (cut > 0) {
+        QStringList lines = pendingLine_.left(cut).split(QLatin1Char('\n'));
+        pendingLine_.remove(0, cut);
+        // Text after the last line end is no line (at the end: an empty one).
+        if (!last || lines.back().isEmpty()) lines.removeLast();
+        for (const QString& line : lines) {
+            const QString kept = TrimEnd(line);
+            // Blank lines wait for a line after them: at the very end they
+            // say nothing.
+            if (kept.isEmpty()) {
+                ++heldBlankLines_;
+                continue;
+            }
+            for (; heldBlankLines_ > 0; --heldBlankLines_) {
+                runLog_ += QStringLiteral("\r\n");
+                whole += QLatin1Char('\n');
+            }
+            runLog_ += kept + QStringLiteral("\r\n");
+            whole += kept + QLatin1Char('\n');
+            if (kept.startsWith(kSiteLineStart)) ++sitesDone_;
+        }
+    }
+    if (whole.isEmpty() && shownPending_ == pendingLine_.size()) return;
+
+    // The line being written stands at the end of the box; it is replaced as
+    // it grows and once it is whole.
+    QTextCursor cursor = output_->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    const int end = cursor.position();
+    cursor.setPosition(end - static_cast<int>(shownPending_));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.insertText(whole + pendingLine_);
+    shownPending_ = pendingLine_.size();
+    // The caret goes to the end of the last line, which stays in view.
+    if (pendingLine_.isEmpty() && !whole.isEmpty())
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    output_->setTextCursor(cursor);
+    output_->ensureCursorVisible();
+}
+
+void ModelRunDlg::ShowProgress() {
+    if (sitesToRun_ <= 0) return;
+    // Held short of 100 until the runner has ended: it still writes the
+    // output file after the last site.
+    const int value = std::min(99, static_cast<int>(100LL * sitesDone_ / sitesToRun_));
+    if (value > progress_->value()) progress_->setValue(value);
 }
 
 void ModelRunDlg::OnRunEnded() {
     timer_->stop();
     progress_->setValue(100);
+    // Nothing is left to cancel: OK closes the dialog.
     ok_->setEnabled(true);
+    cancel_->setEnabled(false);
     state_ = RunState::Ended;
+    label_->setText(QStringLiteral("RUVOLA has finished."));
     QApplication::beep();
 
     runLog_ = runLog_.toLower();
@@ -267,6 +325,8 @@ void ModelRunDlg::OnRunEnded() {
         failed = failed || runLog_.contains(QLatin1String(word));
     if (failed) {
         // The project keeps the results it had.
+        label_->setText(
+            QStringLiteral("RUVOLA stopped with an error; the previous results are kept."));
         ruvola::Ui().ShowMessage("Error detected, project file not opened: " +
                                  runLog_.toStdString());
         return;
@@ -314,7 +374,8 @@ void ModelRunDlg::accept() {
 }
 
 void ModelRunDlg::reject() {
-    if (state_ == RunState::Running) {
+    const bool cancelled = state_ == RunState::Running;
+    if (cancelled) {
         // A cancelled run reads no output.
         timer_->stop();
         state_ = RunState::Cancelled;
@@ -322,6 +383,8 @@ void ModelRunDlg::reject() {
     ReleaseRunner(/*terminate=*/true);
     copy_.reset();
     QDialog::reject();
+    // Said once the runner has stopped: its old output file is untouched.
+    if (cancelled) ruvola::Ui().ShowMessage(kCancelledMessage);
 }
 
 void ModelRunDlg::ReleaseRunner(bool terminate) {

@@ -28,8 +28,15 @@ class RunnerProcess;
 // project and brings the output page to the front, unless the runner's output
 // holds one of the words "error", "severe" or "abnormal" (in any case).
 //
+// The log shows the runner's lines whole: a line still being written (the
+// site being computed) stands at its end until the runner finishes it. The
+// bar counts the sites computed ("Processing ..." lines) against the sites
+// the run computes, and only ever moves forward. Once the runner has ended,
+// the dialog says how the run went and only OK is left; Cancel during the run
+// stops the runner and says "Run cancelled; the previous results are kept."
+//
 // The runner is polled every 100 ms; the user interface never waits on it,
-// except after Cancel (the runner is killed and then waited for).
+// except after Cancel (the runner is stopped and then waited for).
 class ModelRunDlg : public QDialog {
     Q_OBJECT
 
@@ -40,6 +47,9 @@ class ModelRunDlg : public QDialog {
     static constexpr int kTimerPeriodMs = 100;
     // Words in the runner's output that mark a failed run (compared in lower case).
     static const char* const kFailureWords[3];
+    // What a cancelled run says once the runner has stopped.
+    static constexpr const char* kCancelledMessage =
+        "Run cancelled; the previous results are kept.";
 
     // `closeOnSuccess` closes the dialog with OK once a run succeeded; the
     // Execute command leaves it open so that the user can read the log.
@@ -60,9 +70,12 @@ class ModelRunDlg : public QDialog {
     int exec() override;
 
     RunState State() const { return state_; }
-    // Everything the runner printed, a line end after each tick's piece; in
-    // lower case once the run has ended.
+    // The runner's whole lines so far, each followed by CR LF and without
+    // trailing blanks; in lower case once the run has ended (the last line
+    // then counts as whole).
     const QString& RunLog() const { return runLog_; }
+    // The text above the bar: running, finished, failed or not started.
+    QString StatusText() const;
     QProgressBar* ProgressBar() const { return progress_; }
     QPlainTextEdit* OutputBox() const { return output_; }
     QPushButton* OkButton() const { return ok_; }
@@ -91,6 +104,12 @@ class ModelRunDlg : public QDialog {
 
     void ShowNotStarted(const QString& program);
     void OnTick();
+    // Takes the runner's next piece of output: whole lines go to the log and
+    // the box, the line being written waits at the box's end. `last` ends
+    // that line too.
+    void TakeOutput(const QString& piece, bool last);
+    // The bar from the sites computed so far; never lower than before.
+    void ShowProgress();
     void OnRunEnded();
     void ReleaseRunner(bool terminate);
 
@@ -103,7 +122,14 @@ class ModelRunDlg : public QDialog {
     QString runLog_;
     QStringDecoder decoder_;
     QTimer* timer_ = nullptr;
-    int tickCount_ = 0;
+    // The line the runner is still writing, and how much of it the box shows.
+    QString pendingLine_;
+    qsizetype shownPending_ = 0;
+    // Blank lines not yet shown: only a line after them shows them.
+    int heldBlankLines_ = 0;
+    // Sites the run computes (0: unknown) and those whose line has ended.
+    int sitesToRun_ = 0;
+    int sitesDone_ = 0;
     // Where the runner runs, and the project's file name without folder and
     // extension: the model output file is read back from there.
     QString workingFolder_;

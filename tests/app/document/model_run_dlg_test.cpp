@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "document/input_edits.h"
 #include "document/model_run_dlg.h"
@@ -246,7 +247,12 @@ TEST_F(ModelRunTest, ErrorWordsInTheOutputFailTheRun) {
         EXPECT_EQ(dialog.State(), RunState::Ended);
         EXPECT_EQ(dialog.RunLog(), QString::fromUtf8(c.log));
         EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        EXPECT_FALSE(dialog.CancelButton()->isEnabled());
         EXPECT_EQ(dialog.ProgressBar()->value(), 100);
+        EXPECT_EQ(dialog.StatusText(),
+                  c.succeeds ? QStringLiteral("RUVOLA has finished.")
+                             : QStringLiteral(
+                                   "RUVOLA stopped with an error; the previous results are kept."));
         const bool read = ReadOutput(log_, InDir(QStringLiteral("wells.dso")));
         if (c.succeeds) {
             EXPECT_TRUE(ui_.messages.empty());
@@ -290,28 +296,74 @@ TEST_F(ModelRunTest, RunnerGetsTheFileNameAsItsOnlyArgumentInTheProjectFolder) {
     dialog.accept();
 }
 
-TEST_F(ModelRunTest, OutputInPiecesEndsALineAtEachTick) {
+TEST_F(ModelRunTest, LinesStayWholeWhenTheyArriveInPieces) {
     // The first piece ends mid-line; the rest waits until the test has seen it.
     UseStandIn(
         "printf 'Processing North'\n"
         "while [ ! -e go ]; do sleep 0.02; done\n"
-        "printf '... done in 0 seconds\\n\\n'\n");
+        "printf '... done in 0 seconds\\n\\nModel run complete\\n\\n\\n'\n");
     CQuorrelDoc* doc = OpenProject();
     ASSERT_NE(doc, nullptr);
     ModelRunDlg dialog(*doc);
     ASSERT_TRUE(dialog.Begin());
     EXPECT_EQ(dialog.ProgressBar()->value(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.RunLog().isEmpty(); }, kRunLimitMs));
-    EXPECT_EQ(dialog.RunLog(), QStringLiteral("Processing North\r\n"));
+    // The line being written shows at the end of the box, not yet in the log.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !dialog.OutputBox()->toPlainText().isEmpty(); }, kRunLimitMs));
+    EXPECT_EQ(dialog.OutputBox()->toPlainText(), QStringLiteral("Processing North"));
+    EXPECT_EQ(dialog.RunLog(), QString());
     EXPECT_EQ(dialog.State(), RunState::Running);
     MakeFile(QStringLiteral("go"));
     ASSERT_TRUE(WaitForEnd(dialog));
 
-    EXPECT_EQ(dialog.RunLog(), QStringLiteral("processing north\r\n... done in 0 seconds\r\n"));
+    // One line, as the runner wrote it; blank lines kept between lines only.
+    EXPECT_EQ(
+        dialog.RunLog(),
+        QStringLiteral("processing north... done in 0 seconds\r\n\r\nmodel run complete\r\n"));
     // The box keeps the runner's own letters.
     EXPECT_EQ(dialog.OutputBox()->toPlainText(),
-              QStringLiteral("Processing North\n... done in 0 seconds\n"));
+              QStringLiteral("Processing North... done in 0 seconds\n\nModel run complete\n"));
     EXPECT_TRUE(ui_.messages.empty());
+    dialog.accept();
+}
+
+// The bar counts the sites computed and never goes back; a finished run says
+// so and leaves only OK.
+TEST_F(ModelRunTest, ProgressOnlyGoesForwardAndTheEndIsPlain) {
+    UseStandIn(
+        "for site in A B C D; do\n"
+        "  printf 'Processing %s...' \"$site\"\n"
+        "  sleep 0.3\n"
+        "  printf ' done in 0 seconds\\n'\n"
+        "done\n"
+        "echo 'Model run complete: 4 of 4 sites computed.'\n");
+    CQuorrelDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr);
+    for (const char* name : {"A", "B", "C", "D", "not run"})
+        doc->GetProject().AddSite(name, "");
+    // A site not shown in output is not run: four sites, not five.
+    doc->GetProject().sites.back().showInOutput[0] = false;
+    ASSERT_FALSE(doc->GetProject().customOutputs.IsShownInOutput(doc->GetProject().sites.back()));
+
+    ModelRunDlg dialog(*doc);
+    std::vector<int> values;
+    QObject::connect(dialog.ProgressBar(), &QProgressBar::valueChanged,
+                     [&](int value) { values.push_back(value); });
+    ASSERT_TRUE(dialog.Begin());
+    EXPECT_EQ(dialog.StatusText(), QStringLiteral("RUVOLA is running..."));
+    ASSERT_TRUE(WaitForEnd(dialog));
+
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << ::testing::PrintToString(values);
+    // Sites done out of four, held below 100 until the runner has ended
+    // (lines that arrive in one tick skip a step).
+    for (int value : values)
+        EXPECT_TRUE(value == 25 || value == 50 || value == 75 || value == 99 || value == 100)
+            << value;
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 100);
+    EXPECT_EQ(dialog.StatusText(), QStringLiteral("RUVOLA has finished."));
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(dialog.CancelButton()->isEnabled());
     dialog.accept();
 }
 
@@ -335,7 +387,8 @@ TEST_F(ModelRunTest, CancelKillsTheRunnerAndReadsNothing) {
     EXPECT_FALSE(QFileInfo::exists(InDir(QStringLiteral("finished"))));
     EXPECT_TRUE(log_.reads.empty());
     EXPECT_FALSE(Contains(updates, UpdateHint::ShowOutput));
-    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{ModelRunDlg::kCancelledMessage});
+    EXPECT_EQ(ui_.messages.front(), "Run cancelled; the previous results are kept.");
 }
 
 // The results of the last run stay until the runner has written new ones:
