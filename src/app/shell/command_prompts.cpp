@@ -39,6 +39,14 @@ QString CommandPrompt(int id) {
             return QStringLiteral("Display full pages\nPrint Preview");
         case cmd::kEditUndo:
             return QStringLiteral("Undo the last action\nUndo");
+        case cmd::kEditCut:
+            return QStringLiteral("Cut the selected text and put it on the Clipboard\nCut");
+        case cmd::kEditCopy:
+            return QStringLiteral("Copy the selection and put it on the Clipboard\nCopy");
+        case cmd::kEditPaste:
+            return QStringLiteral("Insert Clipboard contents\nPaste");
+        case cmd::kEditSelectAll:
+            return QStringLiteral("Select the entire table or text\nSelect All");
         case cmd::kWindowNew:
             return QStringLiteral("Open another window for the active document\nNew Window");
         case cmd::kWindowArrange:

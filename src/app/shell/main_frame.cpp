@@ -1,5 +1,6 @@
 #include "shell/main_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
 #include "shell/command_prompts.h"
+#include "shell/focus_edit.h"
 #include "shell/help_viewer.h"
 #include "shell/product_art.h"
 #include "shell/project_template.h"
@@ -110,7 +112,8 @@ void CMainFrame::CreateMenus() {
     QAction* open = MakeAction(cmd::kFileOpen, QStringLiteral("&Open...\tCtrl+O"),
                                {QKeySequence(Qt::CTRL | Qt::Key_O)});
     open->setIcon(CommandIcon(QStringLiteral("open")));
-    QAction* exitAction = MakeAction(kAppExit, QStringLiteral("E&xit"));
+    QAction* exitAction =
+        MakeAction(kAppExit, QStringLiteral("E&xit\tCtrl+Q"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     // The short File menu, while no project is open.
     fileMenu_ = bar->addMenu(QStringLiteral("&File"));
@@ -132,12 +135,15 @@ void CMainFrame::CreateMenus() {
     projectFileMenu_->addAction(open);
     projectFileMenu_->addAction(MakeAction(cmd::kAddToProject, QStringLiteral("&Add to Project")));
     projectFileMenu_->addAction(MakeAction(cmd::kAddSpecial, QStringLiteral("Add Special")));
-    projectFileMenu_->addAction(MakeAction(cmd::kFileClose, QStringLiteral("&Close")));
+    projectFileMenu_->addAction(MakeAction(cmd::kFileClose, QStringLiteral("&Close\tCtrl+W"),
+                                           {QKeySequence(Qt::CTRL | Qt::Key_W)}));
     QAction* save = MakeAction(cmd::kFileSave, QStringLiteral("&Save\tCtrl+S"),
                                {QKeySequence(Qt::CTRL | Qt::Key_S)});
     save->setIcon(CommandIcon(QStringLiteral("save")));
     projectFileMenu_->addAction(save);
-    projectFileMenu_->addAction(MakeAction(cmd::kFileSaveAs, QStringLiteral("Save &As...")));
+    projectFileMenu_->addAction(MakeAction(cmd::kFileSaveAs,
+                                           QStringLiteral("Save &As...\tCtrl+Shift+S"),
+                                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
     projectFileMenu_->addSeparator();
     QAction* print = MakeAction(cmd::kFilePrint, QStringLiteral("&Print...\tCtrl+P"),
                                 {QKeySequence(Qt::CTRL | Qt::Key_P)});
@@ -151,7 +157,8 @@ void CMainFrame::CreateMenus() {
     projectRecentAnchor_ = projectFileMenu_->addSeparator();
     projectFileMenu_->addAction(exitAction);
 
-    // Undo and redo of the user's changes to the project in front.
+    // Undo and redo of the user's changes to the project in front, and the
+    // clipboard commands of the table or text field with the focus.
     editMenu_ = bar->addMenu(QStringLiteral("&Edit"));
     editMenu_->addAction(MakeAction(
         cmd::kEditUndo, QStringLiteral("&Undo\tCtrl+Z"),
@@ -159,6 +166,16 @@ void CMainFrame::CreateMenus() {
     editMenu_->addAction(MakeAction(
         cmd::kEditRedo, QStringLiteral("&Redo\tCtrl+Y"),
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+    editMenu_->addSeparator();
+    editMenu_->addAction(MakeAction(cmd::kEditCut, QStringLiteral("Cu&t\tCtrl+X"),
+                                    {QKeySequence(Qt::CTRL | Qt::Key_X)}));
+    editMenu_->addAction(MakeAction(cmd::kEditCopy, QStringLiteral("&Copy\tCtrl+C"),
+                                    {QKeySequence(Qt::CTRL | Qt::Key_C)}));
+    editMenu_->addAction(MakeAction(cmd::kEditPaste, QStringLiteral("&Paste\tCtrl+V"),
+                                    {QKeySequence(Qt::CTRL | Qt::Key_V)}));
+    editMenu_->addSeparator();
+    editMenu_->addAction(MakeAction(cmd::kEditSelectAll, QStringLiteral("Select &All\tCtrl+A"),
+                                    {QKeySequence(Qt::CTRL | Qt::Key_A)}));
 
     functionsMenu_ = bar->addMenu(QStringLiteral("F&unctions"));
     // Running the model is the command users look for most; the toolbar
@@ -295,6 +312,19 @@ void CMainFrame::RegisterCommands() {
         UpdateServerDlg dialog(this);
         dialog.exec();
     });
+
+    // The clipboard commands follow the focus; where it is on something that
+    // does not take them they are greyed out, so that their keys reach it.
+    const std::pair<int, EditCommand> edits[] = {{cmd::kEditCut, EditCommand::Cut},
+                                                 {cmd::kEditCopy, EditCommand::Copy},
+                                                 {cmd::kEditPaste, EditCommand::Paste},
+                                                 {cmd::kEditSelectAll, EditCommand::SelectAll}};
+    for (const auto& [id, command] : edits) {
+        commands_.Add(
+            id, [command] { RunEditCommand(QApplication::focusWidget(), command); },
+            [command] { return CanRunEditCommand(QApplication::focusWidget(), command); });
+    }
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateCommandUi);
 }
 
 void CMainFrame::AddFrame(CChildFrame* frame) {

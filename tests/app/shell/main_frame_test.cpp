@@ -1,8 +1,10 @@
 // The main window's menus, their enabling rules, help and the home page.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -21,11 +24,14 @@
 #include "document/quorrel_sheet.h"
 #include "document/quorrel_view.h"
 #include "document/sheet_page.h"
+#include "grid/grid_widget.h"
+#include "pages/input_daily_page.h"
 #include "shell/app_settings.h"
 #include "shell/command_ids.h"
 #include "shell/help_viewer.h"
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
+#include "support/example_projects.h"
 #include "support/url_catcher.h"
 
 namespace quarnet::test {
@@ -81,7 +87,7 @@ const ItemCase kItems[] = {
     {false, "&File", cmd::kFileOpen, "&Open...\tCtrl+O", "Ctrl+O"},
     {false, "&File", cmd::kImportAmbrel, "Import from &Ambrel", ""},
     {false, "&File", cmd::kImport, "&Import", ""},
-    {false, "&File", cmd::kAppExit, "E&xit", ""},
+    {false, "&File", cmd::kAppExit, "E&xit\tCtrl+Q", "Ctrl+Q"},
     {false, "&View", cmd::kViewToolbar, "&Toolbar", ""},
     {false, "&View", cmd::kViewStatusBar, "&Status Bar", ""},
     {false, "&Help", cmd::kHelpFinder, "&Help Topics", ""},
@@ -92,13 +98,13 @@ const ItemCase kItems[] = {
     {true, "&File", cmd::kFileOpen, "&Open...\tCtrl+O", "Ctrl+O"},
     {true, "&File", cmd::kAddToProject, "&Add to Project", ""},
     {true, "&File", cmd::kAddSpecial, "Add Special", ""},
-    {true, "&File", cmd::kFileClose, "&Close", ""},
+    {true, "&File", cmd::kFileClose, "&Close\tCtrl+W", "Ctrl+W"},
     {true, "&File", cmd::kFileSave, "&Save\tCtrl+S", "Ctrl+S"},
-    {true, "&File", cmd::kFileSaveAs, "Save &As...", ""},
+    {true, "&File", cmd::kFileSaveAs, "Save &As...\tCtrl+Shift+S", "Ctrl+Shift+S"},
     {true, "&File", cmd::kFilePrint, "&Print...\tCtrl+P", "Ctrl+P"},
     {true, "&File", cmd::kFilePrintPreview, "Print Pre&view", ""},
     {true, "&File", cmd::kFilePrintSetup, "P&rint Setup...", ""},
-    {true, "&File", cmd::kAppExit, "E&xit", ""},
+    {true, "&File", cmd::kAppExit, "E&xit\tCtrl+Q", "Ctrl+Q"},
     {true, "F&unctions", cmd::kExecute, "&Execute\tF5", "F5"},
     {true, "F&unctions", cmd::kToggleDisplayMode, "&Toggle Display Mode", ""},
     {true, "F&unctions", cmd::kAddFromDb, "&Add From DB", ""},
@@ -114,6 +120,10 @@ const ItemCase kItems[] = {
     {true, "&Help", cmd::kAppAbout, "&About CORVASH RUVOLA...", ""},
     {true, "&Edit", cmd::kEditUndo, "&Undo\tCtrl+Z", "Ctrl+Z"},
     {true, "&Edit", cmd::kEditRedo, "&Redo\tCtrl+Y", "Ctrl+Y"},
+    {true, "&Edit", cmd::kEditCut, "Cu&t\tCtrl+X", "Ctrl+X"},
+    {true, "&Edit", cmd::kEditCopy, "&Copy\tCtrl+C", "Ctrl+C"},
+    {true, "&Edit", cmd::kEditPaste, "&Paste\tCtrl+V", "Ctrl+V"},
+    {true, "&Edit", cmd::kEditSelectAll, "Select &All\tCtrl+A", "Ctrl+A"},
 };
 
 class MainFrameTest : public AppTest {
@@ -233,6 +243,65 @@ TEST_F(MainFrameTest, CommandsAreEnabledByTheirRules) {
     modified->Views().first()->Sheet()->setCurrentIndex(QuorrelSheet::kOutputPage);
     EXPECT_TRUE(enabled(cmd::kFilePrint));
     EXPECT_TRUE(ToolButton(Frame(), cmd::kFilePrint)->isEnabled());
+}
+
+// Cut, Copy, Paste and Select All act on the table or text field with the
+// focus, as their keys do; a table cell cannot be cut empty, and a table of
+// results takes no paste.
+TEST_F(MainFrameTest, EditMenuActsOnTheFocusedTableOrField) {
+    log_.realFiles = true;
+    const QString path = CopyExample(QStringLiteral("daily_wells"), dir_.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(RunProjectFile(path), "");
+    CQuorrelDoc* doc = app_->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    Frame().show();
+    QApplication::setActiveWindow(&Frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    auto enabled = [this](int id) {
+        const CommandHandler* h = Frame().FindHandler(id);
+        return h && h->IsEnabled();
+    };
+    QuorrelSheet* sheet = doc->Views().first()->Sheet();
+    auto* input = qobject_cast<InputDailyPage*>(sheet->InputPage());
+    ASSERT_NE(input, nullptr);
+
+    GridWidget* wells = input->WellsTable();
+    wells->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), wells);
+    EXPECT_FALSE(enabled(cmd::kEditCut));
+    EXPECT_TRUE(enabled(cmd::kEditPaste));
+    // The menu follows the focus without being opened.
+    EXPECT_TRUE(
+        FindItem(VisibleMenu(Frame(), QStringLiteral("&Edit")), cmd::kEditCopy)->isEnabled());
+    QTest::keyClick(wells, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(wells->SelectedRange(), (CellRange{wells->FixedRowCount(), wells->FixedColumnCount(),
+                                                 wells->RowCount() - 1, wells->ColumnCount() - 1}));
+    ASSERT_TRUE(Frame().RunCommand(cmd::kEditCopy));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), wells->CopyText());
+
+    sheet->setCurrentIndex(QuorrelSheet::kOutputPage);
+    auto* output = sheet->OutputPage();
+    auto* table = output->findChild<GridWidget*>(QStringLiteral("1032"));
+    ASSERT_NE(table, nullptr);
+    table->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    EXPECT_TRUE(enabled(cmd::kEditCopy));
+    EXPECT_TRUE(enabled(cmd::kEditSelectAll));
+    EXPECT_FALSE(enabled(cmd::kEditPaste));
+
+    auto* decimals = output->findChild<QLineEdit*>(QStringLiteral("1077"));
+    ASSERT_NE(decimals, nullptr);
+    decimals->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), decimals);
+    decimals->setText(QStringLiteral("3"));
+    EXPECT_FALSE(enabled(cmd::kEditCut));  // nothing selected yet
+    ASSERT_TRUE(Frame().RunCommand(cmd::kEditSelectAll));
+    ASSERT_TRUE(Frame().RunCommand(cmd::kEditCut));
+    EXPECT_EQ(decimals->text(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("3"));
+    ASSERT_TRUE(Frame().RunCommand(cmd::kEditPaste));
+    EXPECT_EQ(decimals->text(), QStringLiteral("3"));
 }
 
 // Print Preview shows the output table on the page set up for the
