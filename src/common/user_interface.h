@@ -17,6 +17,11 @@ public:
     // A message with an OK button.
     virtual void ShowMessage(const std::string& text) = 0;
 
+    // A message that reports success rather than a problem (a box with an
+    // information icon, not a warning). Unless an interface tells the two
+    // apart, shown as any other message.
+    virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
+
     // A yes/no question; with `withCancel` the user may also cancel.
     virtual Answer AskYesNo(const std::string& text, bool withCancel = false) = 0;
 

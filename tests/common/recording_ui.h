@@ -13,12 +13,17 @@ namespace ruvola::test {
 // queues are empty). Install it with ScopedUserInterface.
 class RecordingUi : public UserInterface {
 public:
-    std::vector<std::string> messages;   // ShowMessage texts, in order
+    std::vector<std::string> messages;   // ShowMessage and ShowInformation texts, in order
+    std::vector<std::string> informations;  // ShowInformation texts alone
     std::vector<std::string> questions;  // AskYesNo and AskChoice prompts, in order
     std::deque<Answer> yesNoAnswers;
     std::deque<int> choiceAnswers;
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowInformation(const std::string& text) override {
+        messages.push_back(text);
+        informations.push_back(text);
+    }
 
     Answer AskYesNo(const std::string& text, bool) override {
         questions.push_back(text);

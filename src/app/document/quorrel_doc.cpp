@@ -412,9 +412,9 @@ void CQuorrelDoc::RunReturnFlowIterator() {
         case ruvola::IteratorOutcome::Completed: {
             const QString dsi = FromLocalPath(result.projectPath);
             const QString dso = WithLastThree(dsi, QStringLiteral("dso"));
-            Ui().ShowMessage("Return flow iteration complete. The results are in " +
-                             QDir::toNativeSeparators(dsi).toStdString() + " and " +
-                             QDir::toNativeSeparators(dso).toStdString() + ".");
+            Ui().ShowInformation("Return flow iteration complete. The results are in " +
+                                 QDir::toNativeSeparators(dsi).toStdString() + " and " +
+                                 QDir::toNativeSeparators(dso).toStdString() + ".");
             break;
         }
         case ruvola::IteratorOutcome::Failed:

@@ -50,6 +50,11 @@ void MessageBoxUi::ShowMessage(const std::string& text) {
     QMessageBox::warning(Owner(), kTitle, ToDisplayText(text), QMessageBox::Ok);
 }
 
+void MessageBoxUi::ShowInformation(const std::string& text) {
+    ArrowWhileShown arrow;
+    QMessageBox::information(Owner(), kTitle, ToDisplayText(text), QMessageBox::Ok);
+}
+
 ruvola::UserInterface::Answer MessageBoxUi::AskYesNo(const std::string& text, bool withCancel) {
     ArrowWhileShown arrow;
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;

@@ -89,6 +89,7 @@ TEST_F(IteratorCommandTest, SavesThenLeavesTheIterFilesAndAnUnchangedDocument) {
               std::vector<std::string>{"Return flow iteration complete. The results are in " +
                                        QDir::toNativeSeparators(iterDsi).toStdString() + " and " +
                                        QDir::toNativeSeparators(iterDso).toStdString() + "."});
+    EXPECT_EQ(ui_.informations, ui_.messages);  // news of a success, not a warning
 
     EXPECT_EQ(ProjectText(project), before);
     EXPECT_EQ(project.name, Path(QStringLiteral("irrigation_monthly")).toStdString());

@@ -58,6 +58,20 @@ TEST(MessageBoxUiTest, TheYearTypeQuestionIsAChoiceDialog) {
     }
 }
 
+// A problem carries the warning icon, news of a success the information icon.
+TEST(MessageBoxUiTest, MessagesAndInformationHaveTheirIcons) {
+    MessageBoxUi ui;
+    std::vector<QMessageBox::Icon> icons;
+    ModalAnswerer<QMessageBox> answer([&](QMessageBox& box) {
+        icons.push_back(box.icon());
+        box.accept();
+    });
+    ui.ShowMessage("Unable to save grid list");
+    ui.ShowInformation("Return flow iteration complete.");
+    EXPECT_EQ(icons,
+              (std::vector<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Information}));
+}
+
 TEST(MessageBoxUiTest, BoxesUnderAWaitCursorShowTheArrow) {
     MessageBoxUi ui;
     QApplication::setOverrideCursor(Qt::WaitCursor);
