@@ -92,11 +92,11 @@ void BM_OpenChartTenSitesAllYears(benchmark::State& state) {
     request.daily = true;
     request.items = AllRows(10);
     request.years = AllRows(static_cast<int>(ruvola::OutputYearLabels(project).size()));
-    const QString folder = QFileInfo(doc->PathName()).absolutePath();
+    const QString projectFile = doc->PathName();
     int points = 0;
     for (auto _ : state) {
         std::vector<quarnet::GraphDlg*> windows =
-            quarnet::OpenModifiedPlot(quarnet::BuildModifiedPlot(project, request), folder);
+            quarnet::OpenModifiedPlot(quarnet::BuildModifiedPlot(project, request), projectFile);
         QApplication::processEvents();  // laid out and painted
         points = windows.empty() ? 0 : windows.front()->Content().PointCount();
         state.PauseTiming();

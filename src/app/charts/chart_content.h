@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -13,7 +14,11 @@ namespace quarnet {
 // for the titles and axis range that a user's chart settings replace.
 //
 // Points are in time order; point i of every series shares the horizontal
-// position i and the label i.
+// position PositionOf(i) and the label i. A chart over dates places its
+// points at their real dates (days since 1 January 1970), so that its axis can
+// mark the starts of months and years; another chart places them at numbers
+// (an Original-mode schedule's step times), or at 0, 1, 2, ... with a label
+// each.
 struct ChartContent {
     // A value-axis bound at or below this is not set: the data decide it.
     static constexpr double kUnsetBound = -10000.0;
@@ -28,13 +33,26 @@ struct ChartContent {
     std::vector<std::vector<double>> data;  // [series][point]
     QStringList legendTexts;                // one per series
     // Horizontal-axis labels, one per point. With none the points are
-    // numbered from 1.
+    // numbered from 1. A chart over dates or numbers labels its axis by
+    // itself; its labels name the points in the read-out.
     QStringList labels;
+    // The horizontal position of each point, ascending; empty: 0, 1, 2, ...
+    std::vector<double> positions;
+    // The positions are dates: days since 1 January 1970 (DayPosition).
+    bool dateAxis = false;
+    // The calendar month (1 to 12) a year begins with: year ticks of a date
+    // axis fall on the first of it (November for Irrigation years, October
+    // for USGS years).
+    int yearStartMonth = 1;
+    // The value axis of each series: 0 the left one, 1 the right one (a
+    // quantity in another unit). Empty: every series on the left.
+    std::vector<int> seriesAxis;
     QString windowTitle;
     QString graphTitle;
     QString bottomTitle;
     QString leftTitle;
-    // Base name of the chart-settings file (name + ".gsp"); empty: none.
+    QString rightTitle;  // the right value axis, when a series uses it
+    // The chart's kind, which names its settings file; empty: none.
     QString name;
     int graphType = kMarkedLineGraph;
     int graphStyle = 5;
@@ -56,6 +74,16 @@ struct ChartContent {
     // the chart has no labels.
     QString LabelOf(int point) const;
 
+    // The horizontal position of point `point`.
+    double PositionOf(int point) const;
+    // The point at horizontal position `x`, as a fraction between the points
+    // around it (before the first or after the last point: counted on with
+    // the spacing of the nearest two).
+    double PointAt(double x) const;
+    // The value axis series `set` is drawn against (0 left, 1 right).
+    int AxisOf(int set) const;
+    bool HasRightAxis() const;
+
     // Whether the chart shows one series in the lines-only graph: its legend
     // text then goes into the graph title instead of a legend.
     bool SingleLineSeries() const { return graphType == kLineGraph && SetCount() == 1; }
@@ -64,15 +92,20 @@ struct ChartContent {
     QString ShownGraphTitle() const;
 };
 
-// The smallest and largest value over every series and point, starting from
-// 10000 and -10000; a positive smallest value below a larger largest one
-// becomes 0, so the axis of positive data starts at 0.
-std::pair<double, double> DataExtent(const ChartContent& content);
+// The position of `date` on a date axis: days since 1 January 1970.
+double DayPosition(const QDate& date);
+// The date at position `x` of a date axis (the day it falls in).
+QDate DateAtPosition(double x);
 
-// The value axis: each bound that is set, else the data extent's. A range
-// without width (all values equal) is widened by 1 on each side so that the
-// lines can be drawn.
-std::pair<double, double> ValueAxisRange(const ChartContent& content);
+// The smallest and largest value over every series and point of value axis
+// `axis`, starting from 10000 and -10000; a positive smallest value below a
+// larger largest one becomes 0, so the axis of positive data starts at 0.
+std::pair<double, double> DataExtent(const ChartContent& content, int axis = 0);
+
+// The left value axis: each bound that is set, else the data extent's; the
+// right one from its data alone. A range without width (all values equal) is
+// widened by 1 on each side so that the lines can be drawn.
+std::pair<double, double> ValueAxisRange(const ChartContent& content, int axis = 0);
 
 // The distance between value-axis ticks for a range `span` wide shown with
 // about `ticks` ticks: 1, 2 or 5 times a power of ten, so that the ticks
@@ -103,5 +136,20 @@ struct ZoomRange {
 // starts and ends at the same point undoes the zoom (labels every points /
 // 20). An interval below 1 becomes 1.
 ZoomRange ZoomFromDrag(double start, double end, int pointCount);
+
+// A mark on a date axis: its position and its label.
+struct DateTick {
+    double position;
+    QString label;
+    friend bool operator==(const DateTick&, const DateTick&) = default;
+};
+
+// The marks of a date axis shown from position `from` to `to` (days since 1
+// January 1970), at most `fitting` of them: on the starts of days, months or
+// years, with the shortest step of 1, 2 or 7 days, 1, 2, 3 or 6 months, or 1,
+// 2, 5, 10, 20, 50 or 100 years that keeps within `fitting` (month steps
+// counted from `yearStartMonth`, year steps on its first day). Days are
+// labelled "Jan 8 2006", months and years "Nov 2005".
+std::vector<DateTick> DateTicks(double from, double to, int fitting, int yearStartMonth = 1);
 
 }  // namespace quarnet

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
@@ -31,8 +32,11 @@ std::optional<double> ReadNumber(const QString& text) {
 
 }  // namespace
 
-QString ChartSettingsPath(const QString& folder, const QString& name) {
-    return QDir(folder).filePath(name + QStringLiteral(".gsp"));
+QString ChartSettingsPath(const QString& projectFile, const QString& name) {
+    if (projectFile.isEmpty() || name.isEmpty()) return QString();
+    const QFileInfo project(projectFile);
+    return project.dir().filePath(project.completeBaseName() + QLatin1Char('.') + name +
+                                  QStringLiteral(".gsp"));
 }
 
 std::optional<ChartSettings> ReadChartSettings(const QString& path) {
@@ -42,18 +46,13 @@ std::optional<ChartSettings> ReadChartSettings(const QString& path) {
     if (lines.isEmpty() || lines.front().trimmed() != kFirstLine) return std::nullopt;
 
     ChartSettings settings;
-    bool hasPoints = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString line = QString::fromUtf8(lines[i]).remove(QLatin1Char('\r'));
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0) continue;
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1);
-        if (key == QLatin1String("points")) {
-            bool ok = false;
-            settings.pointCount = value.trimmed().toInt(&ok);
-            hasPoints = ok && settings.pointCount >= 0;
-        } else if (key == QLatin1String("graph title")) {
+        if (key == QLatin1String("graph title")) {
             settings.graphTitle = value;
         } else if (key == QLatin1String("bottom title")) {
             settings.bottomTitle = value;
@@ -77,7 +76,6 @@ std::optional<ChartSettings> ReadChartSettings(const QString& path) {
                 settings.hiddenSeries.end());
         }
     }
-    if (!hasPoints) return std::nullopt;
     return settings;
 }
 
@@ -88,7 +86,6 @@ QString WriteChartSettings(const QString& path, const ChartSettings& settings) {
             .replace(QLatin1Char('\n'), QLatin1Char(' '));
     };
     QString text = QString::fromLatin1(kFirstLine) + QLatin1Char('\n');
-    text += QStringLiteral("points=%1\n").arg(settings.pointCount);
     text += QStringLiteral("graph title=") + oneLine(settings.graphTitle) + QLatin1Char('\n');
     text += QStringLiteral("bottom title=") + oneLine(settings.bottomTitle) + QLatin1Char('\n');
     text += QStringLiteral("left title=") + oneLine(settings.leftTitle) + QLatin1Char('\n');

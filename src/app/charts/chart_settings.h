@@ -9,15 +9,15 @@ namespace quarnet {
 struct ChartContent;
 
 // What a user changed on a chart and keeps for the next chart of the same
-// kind: its titles, its value-axis range and which series are hidden. Kept
-// in a small text file named after the chart ("div_rech.gsp") in the
-// project's folder, and taken up by the next chart of that name when it has
-// as many points (the file says how many it was saved for).
+// kind in the same project: its titles, its value-axis range and which series
+// are hidden. Kept in a small text file beside the project file, named after
+// the project and the chart ("wells.stream_dep.gsp" beside "wells.dsi"), and
+// taken up as far as it fits by the next chart of that name, whatever its
+// years or items: a series index it does not have is passed over.
 //
 // The file holds "key=value" lines after a first line naming the format:
 //
 //   Quarnet chart settings 1
-//   points=731
 //   graph title=Stream Depletion/Accretion Data
 //   bottom title=Year
 //   left title=Ac-Ft
@@ -25,9 +25,9 @@ struct ChartContent;
 //   value maximum=10
 //   hidden series=0 2
 //
-// Unknown keys are skipped, so later versions may add some.
+// Unknown keys are skipped, so later versions may add some (files of earlier
+// versions carry a "points" line, which is passed over too).
 struct ChartSettings {
-    int pointCount = 0;
     QString graphTitle;
     QString bottomTitle;
     QString leftTitle;
@@ -38,8 +38,10 @@ struct ChartSettings {
     friend bool operator==(const ChartSettings&, const ChartSettings&) = default;
 };
 
-// The settings file of a chart named `name` in `folder`: name + ".gsp".
-QString ChartSettingsPath(const QString& folder, const QString& name);
+// The settings file of charts named `name` in the project of `projectFile`:
+// the project file's path without its extension, ".", the name and ".gsp".
+// Empty when either is empty (a project never saved keeps no chart settings).
+QString ChartSettingsPath(const QString& projectFile, const QString& name);
 
 // Reads `path`. Nothing (no message) when the file is missing, too large for
 // a settings file, or not one.

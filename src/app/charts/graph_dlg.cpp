@@ -72,6 +72,14 @@ void StyleMarker(QChart& chart, QLineSeries* series) {
     }
 }
 
+// Points handed over at their point numbers, moved to their positions.
+QList<QPointF> PlacedPoints(const ChartContent& content, QList<QPointF> points) {
+    if (content.positions.empty()) return points;
+    for (QPointF& point : points)
+        point.setX(content.PositionOf(static_cast<int>(point.x())));
+    return points;
+}
+
 }  // namespace
 
 GraphDlg::GraphDlg() : QMainWindow(nullptr) {
@@ -80,7 +88,6 @@ GraphDlg::GraphDlg() : QMainWindow(nullptr) {
     // the main window ends Quarnet even while charts are open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Graph"));
-    settingsFolder_ = QDir::currentPath();
 
     QToolBar* tools = addToolBar(QStringLiteral("Chart"));
     tools->setObjectName(QStringLiteral("chartTools"));
@@ -165,8 +172,12 @@ void GraphDlg::SetLabelStyle(bool set) {
     content_.labelStyleSet = set;
 }
 
-void GraphDlg::SetSettingsFolder(const QString& folder) {
-    settingsFolder_ = folder;
+void GraphDlg::SetProjectFile(const QString& projectFile) {
+    projectFile_ = projectFile;
+}
+
+QString GraphDlg::SettingsPath() const {
+    return ChartSettingsPath(projectFile_, content_.name);
 }
 
 // ---- Opening ------------------------------------------------------------------
@@ -183,8 +194,9 @@ void GraphDlg::Open() {
             resize(placement_->size());
         } else {
             const QScreen* screen = QGuiApplication::primaryScreen();
-            move(screen ? screen->availableGeometry().topLeft() : QPoint());
-            resize(kDefaultSize);
+            const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), kDefaultSize);
+            move(area.topLeft());
+            resize(kDefaultSize.boundedTo(area.size()));
         }
     }
     show();
@@ -198,15 +210,13 @@ void GraphDlg::Open(const QRect& placement) {
 }
 
 void GraphDlg::ReadSettingsFile() {
-    if (content_.name.isEmpty()) return;
-    const std::optional<ChartSettings> settings =
-        ReadChartSettings(ChartSettingsPath(settingsFolder_, content_.name));
+    const QString path = SettingsPath();
+    if (path.isEmpty()) return;
+    const std::optional<ChartSettings> settings = ReadChartSettings(path);
     if (!settings) return;
-    if (settings->pointCount != content_.PointCount()) {
-        // Saved for a chart of another length: it does not fit this one.
-        ruvola::Ui().ShowMessage("Graph is out of whack.");
-        return;
-    }
+    // Saved from a chart of the same kind, perhaps over other years or
+    // items: what it says of titles, range and series is taken as far as
+    // this chart has them.
     ApplySettings(*settings, content_);
     userMin_ = settings->valueMin;
     userMax_ = settings->valueMax;
@@ -216,9 +226,9 @@ void GraphDlg::ReadSettingsFile() {
 }
 
 void GraphDlg::SaveSettingsFile() {
-    if (content_.name.isEmpty()) return;
+    const QString path = SettingsPath();
+    if (path.isEmpty()) return;
     ChartSettings settings;
-    settings.pointCount = content_.PointCount();
     settings.graphTitle = content_.graphTitle;
     settings.bottomTitle = content_.bottomTitle;
     settings.leftTitle = content_.leftTitle;
@@ -227,7 +237,6 @@ void GraphDlg::SaveSettingsFile() {
     for (size_t s = 0; s < hidden_.size(); ++s) {
         if (hidden_[s]) settings.hiddenSeries.push_back(static_cast<int>(s));
     }
-    const QString path = ChartSettingsPath(settingsFolder_, content_.name);
     const QString error = WriteChartSettings(path, settings);
     if (!error.isEmpty()) {
         ruvola::Ui().ShowMessage("Unable to save the chart settings to " + path.toStdString() +
@@ -242,18 +251,32 @@ void GraphDlg::BuildChart() {
     chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->legend()->setVisible(!content_.SingleLineSeries());
 
-    labelAxis_ = new QCategoryAxis;
-    labelAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    labelAxis_->setLabelsAngle(content_.labelStyleSet ? -90 : 0);
-    labelAxis_->setGridLineVisible(GridStyle() == 3);
-    labelAxis_->setMinorGridLineVisible(false);
-    valueAxis_ = new QValueAxis;
-    valueAxis_->setTickType(QValueAxis::TicksDynamic);
-    valueAxis_->setMinorTickCount(0);
-    valueAxis_->setLabelFormat(QStringLiteral("%g"));
+    const auto newValueAxis = [] {
+        auto* axis = new QValueAxis;
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setMinorTickCount(0);
+        axis->setLabelFormat(QStringLiteral("%g"));
+        return axis;
+    };
+    if (content_.positions.empty() || content_.dateAxis) {
+        labelAxis_ = new QCategoryAxis;
+        labelAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        labelAxis_->setLabelsAngle(content_.labelStyleSet ? -90 : 0);
+    } else {
+        numberAxis_ = newValueAxis();
+    }
+    QAbstractAxis* horizontal = HorizontalAxis();
+    horizontal->setGridLineVisible(GridStyle() == 3);
+    horizontal->setMinorGridLineVisible(false);
+    valueAxis_ = newValueAxis();
     valueAxis_->setGridLineVisible(true);
-    chart_->addAxis(labelAxis_, Qt::AlignBottom);
+    chart_->addAxis(horizontal, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
+    if (content_.HasRightAxis()) {
+        rightAxis_ = newValueAxis();
+        rightAxis_->setGridLineVisible(false);
+        chart_->addAxis(rightAxis_, Qt::AlignRight);
+    }
 
     const int points = content_.PointCount();
     openGL_ = ChartsUseOpenGL() && points > kOpenGLPoints;
@@ -264,12 +287,13 @@ void GraphDlg::BuildChart() {
         if (content_.graphType == ChartContent::kMarkedLineGraph && points <= kMarkedPoints)
             series->setPointsVisible(true);
         chart_->addSeries(series);
-        series->attachAxis(labelAxis_);
-        series->attachAxis(valueAxis_);
+        series->attachAxis(horizontal);
+        series->attachAxis(content_.AxisOf(s) == 1 ? rightAxis_ : valueAxis_);
         if (openGL_) {
             series->setUseOpenGL(true);
-            series->replace(
-                DecimatedPoints(content_.data[static_cast<size_t>(s)], 0, points - 1, points));
+            series->replace(PlacedPoints(
+                content_,
+                DecimatedPoints(content_.data[static_cast<size_t>(s)], 0, points - 1, points)));
         }
         series->setVisible(!hidden_[static_cast<size_t>(s)]);
         series_.push_back(series);
@@ -315,9 +339,21 @@ int GraphDlg::LastShownPoint() const {
     return zoom_.IsZoomed() ? zoom_.last : std::max(content_.PointCount() - 1, 0);
 }
 
-std::pair<double, double> GraphDlg::ValueRange() const {
-    if (!valueAxis_) return ValueAxisRange(content_);
-    return {valueAxis_->min(), valueAxis_->max()};
+std::pair<double, double> GraphDlg::ValueRange(int axis) const {
+    const QValueAxis* shown = axis == 1 ? rightAxis_ : valueAxis_;
+    if (!shown) return ValueAxisRange(content_, axis);
+    return {shown->min(), shown->max()};
+}
+
+std::pair<double, double> GraphDlg::HorizontalRange() const {
+    if (labelAxis_) return {labelAxis_->min(), labelAxis_->max()};
+    if (numberAxis_) return {numberAxis_->min(), numberAxis_->max()};
+    return {content_.PositionOf(FirstShownPoint()), content_.PositionOf(LastShownPoint())};
+}
+
+QAbstractAxis* GraphDlg::HorizontalAxis() const {
+    if (labelAxis_) return labelAxis_;
+    return numberAxis_;
 }
 
 bool GraphDlg::IsSeriesHidden(int set) const {
@@ -331,6 +367,14 @@ int GraphDlg::DrawnPointCount(int set) const {
 
 QStringList GraphDlg::DrawnLabels() const {
     return labelAxis_ ? labelAxis_->categoriesLabels() : QStringList();
+}
+
+std::vector<double> GraphDlg::DrawnLabelPositions() const {
+    std::vector<double> positions;
+    if (!labelAxis_) return positions;
+    for (const QString& label : labelAxis_->categoriesLabels())
+        positions.push_back(labelAxis_->endValue(label));
+    return positions;
 }
 
 QString GraphDlg::ReadoutText(int point) const {
@@ -352,16 +396,21 @@ QString GraphDlg::StatusText() const {
 
 void GraphDlg::ShowTitles() {
     chart_->setTitle(content_.ShownGraphTitle());
-    labelAxis_->setTitleText(content_.bottomTitle);
+    HorizontalAxis()->setTitleText(content_.bottomTitle);
     valueAxis_->setTitleText(content_.leftTitle);
+    if (rightAxis_) rightAxis_->setTitleText(content_.rightTitle);
 }
 
 void GraphDlg::ShowValueAxis() {
-    const auto [min, max] = ValueAxisRange(content_);
-    valueAxis_->setRange(min, max);
-    // The range stays as it is; its ticks fall on round numbers.
-    valueAxis_->setTickAnchor(0.0);
-    valueAxis_->setTickInterval(NiceTickInterval(max - min, kValueTicks));
+    for (int axis : {0, 1}) {
+        QValueAxis* shown = axis == 1 ? rightAxis_ : valueAxis_;
+        if (!shown) continue;
+        const auto [min, max] = ValueAxisRange(content_, axis);
+        shown->setRange(min, max);
+        // The range stays as it is; its ticks fall on round numbers.
+        shown->setTickAnchor(0.0);
+        shown->setTickInterval(NiceTickInterval(max - min, kValueTicks));
+    }
 }
 
 void GraphDlg::ApplyZoom(const ZoomRange& zoom) {
@@ -369,18 +418,33 @@ void GraphDlg::ApplyZoom(const ZoomRange& zoom) {
     labelInterval_ = zoom.labelInterval;
     if (!chart_) return;
     const int first = FirstShownPoint();
-    const int last = std::max(LastShownPoint(), first + 1);
-    labelAxis_->setRange(first, last);
+    const double from = content_.PositionOf(first);
+    double to = content_.PositionOf(std::max(LastShownPoint(), first));
+    if (!(to > from)) to = from + 1.0;
+    HorizontalAxis()->setRange(from, to);
     ShowLabels();
     FillSeries();
 }
 
 void GraphDlg::ShowLabels() {
+    if (numberAxis_) {
+        // About one number per 80 pixels, on round values.
+        const double from = numberAxis_->min();
+        const double to = numberAxis_->max();
+        const int fitting = std::max(static_cast<int>(chart_->plotArea().width() / 80.0), 2);
+        numberAxis_->setTickAnchor(0.0);
+        numberAxis_->setTickInterval(NiceTickInterval(to - from, fitting));
+        return;
+    }
     for (const QString& label : labelAxis_->categoriesLabels())
         labelAxis_->remove(label);
     const int first = FirstShownPoint();
     const int last = LastShownPoint();
     if (content_.PointCount() == 0) return;
+    if (content_.dateAxis) {
+        ShowDateLabels(labelAxis_->min(), labelAxis_->max());
+        return;
+    }
 
     // The interval asked for, raised where that many labels would run into
     // each other at the plot's width.
@@ -398,6 +462,19 @@ void GraphDlg::ShowLabels() {
         labelAxis_->append(content_.LabelOf(i), i);
 }
 
+void GraphDlg::ShowDateLabels(double from, double to) {
+    // As many marks as fit the plot's width with room between their labels.
+    const QFontMetrics metrics(labelAxis_->labelsFont());
+    const int labelWidth = content_.labelStyleSet
+                               ? metrics.height()
+                               : metrics.horizontalAdvance(QStringLiteral("Sep 30 2006"));
+    const double width = std::max(chart_->plotArea().width(), 200.0);
+    const int fitting = std::max(static_cast<int>(width / (labelWidth + 12)), 2);
+    labelAxis_->setStartValue(from);
+    for (const DateTick& tick : DateTicks(from, to, fitting, content_.yearStartMonth))
+        labelAxis_->append(tick.label, tick.position);
+}
+
 void GraphDlg::FillSeries() {
     if (!chart_ || openGL_) return;  // the card draws every point
     FillSeriesFor(static_cast<int>(chart_->plotArea().width()));
@@ -409,7 +486,8 @@ void GraphDlg::FillSeriesFor(int columns) {
     const int last = LastShownPoint();
     for (size_t s = 0; s < series_.size(); ++s) {
         // One point beyond each end carries the lines to the plot's edges.
-        series_[s]->replace(DecimatedPoints(content_.data[s], first - 1, last + 1, columns));
+        series_[s]->replace(PlacedPoints(
+            content_, DecimatedPoints(content_.data[s], first - 1, last + 1, columns)));
     }
 }
 
@@ -426,12 +504,14 @@ void GraphDlg::ScheduleFill() {
 
 void GraphDlg::OnHover(double x, const QPoint& globalPos) {
     if (content_.PointCount() == 0 || series_.empty()) return;
-    const int point =
-        std::clamp(static_cast<int>(std::lround(x)), FirstShownPoint(), LastShownPoint());
+    const double at = content_.PointAt(x);
+    const int point = std::clamp(static_cast<int>(std::lround(std::clamp(at, -1.0, 2e9))),
+                                 FirstShownPoint(), LastShownPoint());
     const QString text = ReadoutText(point);
     status_->setText(text);
     const QRectF area = chart_->plotArea();
-    const double px = chart_->mapToPosition(QPointF(point, 0.0), series_.front()).x();
+    const double px =
+        chart_->mapToPosition(QPointF(content_.PositionOf(point), 0.0), series_.front()).x();
     marker_->setLine(px, area.top(), px, area.bottom());
     marker_->show();
     QToolTip::showText(globalPos, text, view_);
@@ -446,7 +526,8 @@ void GraphDlg::OnHoverLeft() {
 // ---- Commands ---------------------------------------------------------------------
 
 void GraphDlg::DragZoom(double startX, double endX) {
-    ApplyZoom(ZoomFromDrag(startX, endX, content_.PointCount()));
+    ApplyZoom(
+        ZoomFromDrag(content_.PointAt(startX), content_.PointAt(endX), content_.PointCount()));
 }
 
 void GraphDlg::UndoZoom() {
@@ -518,7 +599,8 @@ void GraphDlg::Render(QPainter& painter, const QRectF& target) {
         const int points = content_.PointCount();
         for (size_t s = 0; s < series_.size(); ++s) {
             series_[s]->setUseOpenGL(true);
-            series_[s]->replace(DecimatedPoints(content_.data[s], 0, points - 1, points));
+            series_[s]->replace(
+                PlacedPoints(content_, DecimatedPoints(content_.data[s], 0, points - 1, points)));
         }
     } else {
         FillSeries();
@@ -585,7 +667,9 @@ QString GraphDlg::SaveImage(const QString& path) {
 
 void GraphDlg::SaveAs() {
     QString suggested = content_.name.isEmpty() ? QStringLiteral("chart") : content_.name;
-    suggested = QDir(settingsFolder_).filePath(suggested + QStringLiteral(".png"));
+    const QString folder =
+        projectFile_.isEmpty() ? QDir::currentPath() : QFileInfo(projectFile_).absolutePath();
+    suggested = QDir(folder).filePath(suggested + QStringLiteral(".png"));
     const QString path = Dialogs().GetSaveFileName(
         this, QStringLiteral("Save Chart As"), suggested,
         QStringLiteral("PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)"),

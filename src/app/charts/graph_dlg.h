@@ -8,6 +8,7 @@
 
 #include "charts/chart_content.h"
 
+class QAbstractAxis;
 class QCategoryAxis;
 class QChart;
 class QGraphicsLineItem;
@@ -33,10 +34,16 @@ class ChartView;
 // SetLabelStyle, then Open. The window is modeless, has no parent, and
 // deletes itself when the user closes it.
 //
-// A chart with a name takes up the chart settings file of that name (see
-// chart_settings.h) from its settings folder when the file was saved for as
-// many points; a file saved for another number of points is reported and
-// left aside. What the user changes on the chart is saved there again.
+// A chart with a name keeps what the user changes on it in the project's
+// settings file for charts of that name (see chart_settings.h), and takes up
+// what fits of it when it opens: titles, the value-axis range and hidden
+// series that it has. A chart of a project without a file of its own keeps
+// nothing.
+//
+// A chart over dates marks the starts of days, months or years along its
+// horizontal axis, as many as fit its width; one over numbers (an
+// Original-mode schedule's times) has a numbered axis. A series may be drawn
+// against a second value axis on the right, for a quantity in another unit.
 //
 // Long series are drawn on the graphics card where the display offers
 // OpenGL; elsewhere (and always when saving or printing) each series is
@@ -71,16 +78,17 @@ class GraphDlg : public QMainWindow {
     // Bounds at or below ChartContent::kUnsetBound are taken from the data.
     void SetValueAxisRange(double min, double max);
     void SetLabelStyle(bool set);
-    // Where the chart settings file is looked for and saved (default: the
-    // current folder).
-    void SetSettingsFolder(const QString& folder);
+    // The project file whose chart settings the chart takes up and keeps
+    // (ChartSettingsPath); empty (the default): none.
+    void SetProjectFile(const QString& projectFile);
 
     const ChartContent& Content() const { return content_; }
 
     // ---- Opening.
 
     // Builds the chart and shows the window at the top left of the screen's
-    // available area, 800 by 600 pixels, or at `placement`.
+    // available area, 800 by 600 pixels (less on a small screen), or at
+    // `placement`.
     void Open();
     void Open(const QRect& placement);
 
@@ -94,15 +102,20 @@ class GraphDlg : public QMainWindow {
     // The first and last point shown.
     int FirstShownPoint() const;
     int LastShownPoint() const;
-    // The value axis's range as drawn.
-    std::pair<double, double> ValueRange() const;
+    // The range of value axis `axis` (0 left, 1 right) as drawn.
+    std::pair<double, double> ValueRange(int axis = 0) const;
+    // The horizontal axis's range as drawn (positions of the first and last
+    // point shown).
+    std::pair<double, double> HorizontalRange() const;
     bool IsSeriesHidden(int set) const;
     // Whether the series are drawn through OpenGL.
     bool DrawsWithOpenGL() const { return openGL_; }
     // The points handed to the chart for series `set`.
     int DrawnPointCount(int set) const;
-    // The labels drawn along the horizontal axis.
+    // The labels drawn along the horizontal axis, and where (a chart over
+    // numbers has its axis's own number labels: none here).
     QStringList DrawnLabels() const;
+    std::vector<double> DrawnLabelPositions() const;
     QChart* Chart() const { return chart_; }
     ChartView* View() const { return view_; }
 
@@ -115,7 +128,7 @@ class GraphDlg : public QMainWindow {
 
     // ---- Commands.
 
-    // The zoom of a drag from `startX` to `endX` (horizontal data positions).
+    // The zoom of a drag from `startX` to `endX` (horizontal positions).
     void DragZoom(double startX, double endX);
     void UndoZoom();
     // Hides or shows series `set` and saves the chart settings.
@@ -155,6 +168,10 @@ class GraphDlg : public QMainWindow {
     // settled (after a resize).
     void ScheduleFill();
     void ShowLabels();
+    void ShowDateLabels(double from, double to);
+    QAbstractAxis* HorizontalAxis() const;
+    // The settings file of this chart; empty when it keeps none.
+    QString SettingsPath() const;
     void OnHover(double x, const QPoint& globalPos);
     void OnHoverLeft();
     // Renders the chart as shown into `target` on `painter`, with every series
@@ -162,14 +179,16 @@ class GraphDlg : public QMainWindow {
     void Render(QPainter& painter, const QRectF& target);
 
     ChartContent content_;
-    QString settingsFolder_;
+    QString projectFile_;
     std::optional<QRect> placement_;
     bool opened_ = false;
 
     QChart* chart_ = nullptr;
     ChartView* view_ = nullptr;
     QValueAxis* valueAxis_ = nullptr;
-    QCategoryAxis* labelAxis_ = nullptr;
+    QValueAxis* rightAxis_ = nullptr;     // when a series is drawn against it
+    QCategoryAxis* labelAxis_ = nullptr;  // dates, or a label per point
+    QValueAxis* numberAxis_ = nullptr;    // numbers
     std::vector<QLineSeries*> series_;
     std::vector<bool> hidden_;
     std::optional<double> userMin_;

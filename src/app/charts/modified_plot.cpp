@@ -1,5 +1,6 @@
 #include "charts/modified_plot.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -18,23 +19,41 @@ using ruvola::Project;
 
 namespace {
 
-QString LabelOf(const ruvola::OutputDate& date, ruvola::YearType yearType) {
-    const QString month = QString::fromLatin1(ruvola::MonthAbbreviation(date.month, yearType));
-    if (date.day < 0) return month + QLatin1Char(' ') + QString::number(date.year);
-    return month + QLatin1Char(' ') + QString::number(date.day + 1) + QLatin1Char(' ') +
-           QString::number(date.year);
+// The calendar date of a month (its first day) or a day of the chart: the
+// months before January of a year of another type fall in the calendar year
+// before its label.
+QDate RealDate(const ruvola::OutputDate& date, ruvola::YearType yearType) {
+    return QDate(ruvola::CalendarYearOfMonth(date.month, date.year, yearType),
+                 ruvola::CalendarMonth(date.month, yearType) + 1, date.day < 0 ? 1 : date.day + 1);
 }
 
-ChartContent NewChart(const QString& title, const QString& name, int sets,
-                      const std::vector<ruvola::OutputDate>& dates, const QStringList& labels) {
+// "Nov 2005" for a month, "Nov 1 2005" for a day.
+QString LabelOf(const ruvola::OutputDate& date, const QDate& real, ruvola::YearType yearType) {
+    const QString month = QString::fromLatin1(ruvola::MonthAbbreviation(date.month, yearType));
+    if (date.day < 0) return month + QLatin1Char(' ') + QString::number(real.year());
+    return month + QLatin1Char(' ') + QString::number(date.day + 1) + QLatin1Char(' ') +
+           QString::number(real.year());
+}
+
+// The calendar month a year of the type begins with.
+int YearStartMonth(ruvola::YearType yearType) {
+    return ruvola::CalendarMonth(0, yearType) + 1;
+}
+
+ChartContent NewChart(const QString& title, const QString& name, int sets, bool daily,
+                      ruvola::YearType yearType, const std::vector<double>& positions,
+                      const QStringList& labels) {
     ChartContent chart;
-    chart.Init(sets, static_cast<int>(dates.size()), 0);
+    chart.Init(sets, static_cast<int>(positions.size()), 0);
     chart.labels = labels;
+    chart.positions = positions;
+    chart.dateAxis = true;
+    chart.yearStartMonth = YearStartMonth(yearType);
     chart.graphType = ChartContent::kLineGraph;
     chart.graphStyle = 0;
     chart.graphTitle = title;
     chart.windowTitle = title;
-    chart.bottomTitle = QStringLiteral("Year");
+    chart.bottomTitle = daily ? QStringLiteral("Date") : QStringLiteral("Year");
     chart.leftTitle = QStringLiteral("Ac-Ft");
     chart.name = name;
     return chart;
@@ -51,8 +70,13 @@ ModifiedPlot BuildModifiedPlot(Project& project, const ModifiedPlotRequest& requ
         ruvola::SelectedYearLabels(project, request.years), request.daily, yearType);
     QStringList labels;
     labels.reserve(static_cast<qsizetype>(dates.size()));
-    for (const ruvola::OutputDate& date : dates)
-        labels << LabelOf(date, yearType);
+    std::vector<double> positions;
+    positions.reserve(dates.size());
+    for (const ruvola::OutputDate& date : dates) {
+        const QDate real = RealDate(date, yearType);
+        labels << LabelOf(date, real, yearType);
+        positions.push_back(DayPosition(real));
+    }
 
     const std::vector<int> listed = ruvola::ListedSites(project);
     const int siteCount = static_cast<int>(listed.size());
@@ -67,12 +91,12 @@ ModifiedPlot BuildModifiedPlot(Project& project, const ModifiedPlotRequest& requ
     if (request.showDiversionRecharge && !itemsA.empty()) {
         plot.diversion =
             NewChart(QStringLiteral("Diversion/Recharge Data"), QStringLiteral("div_rech"),
-                     static_cast<int>(itemsA.size()), dates, labels);
+                     static_cast<int>(itemsA.size()), request.daily, yearType, positions, labels);
     }
     if (request.showDepletionAccretion) {
-        plot.depletion = NewChart(QStringLiteral("Stream Depletion/Accretion Data"),
-                                  QStringLiteral("stream_dep"),
-                                  static_cast<int>(request.items.size()), dates, labels);
+        plot.depletion = NewChart(
+            QStringLiteral("Stream Depletion/Accretion Data"), QStringLiteral("stream_dep"),
+            static_cast<int>(request.items.size()), request.daily, yearType, positions, labels);
     }
 
     ruvola::SelectionReader reader(project, request.daily, request.decimalPlaces);
@@ -125,29 +149,29 @@ ModifiedPlot BuildModifiedPlot(Project& project, const ModifiedPlotRequest& requ
     return plot;
 }
 
-std::vector<GraphDlg*> OpenModifiedPlot(ModifiedPlot plot, const QString& settingsFolder) {
+std::vector<QRect> TwoChartPlaces(const QRect& area) {
+    // Each the usual chart window's width, or the screen's where that is
+    // less, and half the screen's height, one above the other.
+    const int width = std::min(kChartWindowWidth, area.width());
+    const int half = area.height() / 2;
+    return {QRect(area.left(), area.top(), width, half),
+            QRect(area.left(), area.top() + half, width, area.height() - half)};
+}
+
+std::vector<GraphDlg*> OpenModifiedPlot(ModifiedPlot plot, const QString& projectFile) {
     std::vector<GraphDlg*> windows;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const bool both = plot.diversion && plot.depletion;
-    const int half = area.height() / 2;
-    if (plot.diversion) {
+    const std::vector<QRect> places = TwoChartPlaces(area);
+    int place = 0;
+    for (std::optional<ChartContent>* chart : {&plot.diversion, &plot.depletion}) {
+        if (!*chart) continue;
         auto* window = new GraphDlg;
-        window->SetContent(std::move(*plot.diversion));
-        window->SetSettingsFolder(settingsFolder);
+        window->SetContent(std::move(**chart));
+        window->SetProjectFile(projectFile);
         if (both) {
-            window->Open(QRect(area.left(), area.top(), area.width(), half + 10));
-        } else {
-            window->Open();
-        }
-        windows.push_back(window);
-    }
-    if (plot.depletion) {
-        auto* window = new GraphDlg;
-        window->SetContent(std::move(*plot.depletion));
-        window->SetSettingsFolder(settingsFolder);
-        if (both) {
-            window->Open(QRect(area.left(), area.top() + half, area.width(), half + 20));
+            window->Open(places[static_cast<size_t>(place++)]);
         } else {
             window->Open();
         }

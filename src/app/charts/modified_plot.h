@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -31,8 +32,11 @@ struct ModifiedPlot {
 };
 
 // The charts' contents. One point per month (or day) of the selected years,
-// in time order, labelled "Jan 2006" (or "Jan 1 2006") with the year list's
-// year. Chart A is made when its section is shown, for every selected item
+// in time order, at its real date (a month at its first day) and labelled
+// with it: "Nov 2005" (or "Nov 1 2005") for the first month of the
+// Irrigation year 2006, whose November falls in 2005. Their horizontal axis
+// is a date axis ("Date" for days, "Year" for months) whose years begin with
+// the year type's first month. Chart A is made when its section is shown, for every selected item
 // but "Net Impact on Stream" (which has no diversion/recharge values), and
 // only when that leaves an item; chart B for every selected item. Series
 // follow the item list's order and are named after its entries (a summary by
@@ -48,9 +52,15 @@ struct ModifiedPlot {
 // Nothing is made when no item or no year is selected.
 ModifiedPlot BuildModifiedPlot(ruvola::Project& project, const ModifiedPlotRequest& request);
 
-// Opens the chart windows of `plot` (chart A first), each taking up its
-// settings file from `settingsFolder`. One chart keeps the window's usual
-// place and size; two share the screen's available area, A above B.
-std::vector<GraphDlg*> OpenModifiedPlot(ModifiedPlot plot, const QString& settingsFolder);
+// Opens the chart windows of `plot` (chart A first), each taking up the
+// chart settings the project of `projectFile` keeps (none when empty). One
+// chart keeps the window's usual place and size; two are each as wide as
+// that and half the screen's available height, A above B.
+std::vector<GraphDlg*> OpenModifiedPlot(ModifiedPlot plot, const QString& projectFile);
+
+// The usual width of a chart window, in pixels.
+inline constexpr int kChartWindowWidth = 800;
+// Where two charts go in the screen's available `area`: A, then B.
+std::vector<QRect> TwoChartPlaces(const QRect& area);
 
 }  // namespace quarnet

@@ -93,6 +93,11 @@ class CQuorrelDoc : public QObject {
     // project's, nor are its display settings).
     bool WriteDisplaySettings() const;
 
+    // The project file beside which the project's charts keep their
+    // settings: the path name once the project has a project file of its
+    // own (see WriteDisplaySettings), else the empty text (none kept).
+    QString ChartSettingsProject() const { return ownsFile_ ? pathName_ : QString(); }
+
     // Whether the results shown may not belong to the input on screen. They
     // belong to the project as it stood when they were made: as read back
     // after a model run in this window, or as opened from a project file

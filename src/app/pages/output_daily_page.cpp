@@ -339,6 +339,9 @@ void OutputDailyPage::Redraw() {
     WaitCursor wait;
     ReadDecimalPlaces();
     compact_->setEnabled(!database_->isChecked());
+    // Month Major lays out days, and gives way to Single Column and Database.
+    monthMajor_->setEnabled(daily_->isChecked() && !singleColumn_->isChecked() &&
+                            !database_->isChecked());
     SaveSettings();
 
     const std::vector<int> items = SelectedRows(*items_);
@@ -504,14 +507,17 @@ std::vector<GraphDlg*> OutputDailyPage::Plot() {
     request.showDepletionAccretion = showDepletion_->isChecked();
     request.items = SelectedRows(*items_);
     request.years = SelectedRows(*years_);
-    if (request.items.empty() || request.years.empty()) return {};
+    // Say what is missing rather than doing nothing.
+    if (request.items.empty() || request.years.empty()) {
+        ruvola::Ui().ShowMessage(kPlotSelectionMessage);
+        return {};
+    }
+    if (!request.showDiversionRecharge && !request.showDepletionAccretion) {
+        ruvola::Ui().ShowMessage(kPlotSectionMessage);
+        return {};
+    }
     ModifiedPlot plot = BuildModifiedPlot(Document().GetProject(), request);
-    return OpenModifiedPlot(std::move(plot), ProjectFolder());
-}
-
-QString OutputDailyPage::ProjectFolder() const {
-    const QString path = Document().PathName();
-    return path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
+    return OpenModifiedPlot(std::move(plot), Document().ChartSettingsProject());
 }
 
 void OutputDailyPage::SetYearType(YearType yearType) {

@@ -76,8 +76,16 @@ class OutputDailyPage : public SheetPage {
     // a comma, a quote or a line break in double quotes), replacing the file
     // whole; a failure is shown with its reason.
     void SaveToFile();
-    // Plot: the charts of the selection; returns the windows opened.
+    // Plot: the charts of the selection; returns the windows opened. With no
+    // item or no year selected, or neither data check box ticked, says what
+    // to choose and opens nothing.
     std::vector<GraphDlg*> Plot();
+    static constexpr const char* kPlotSelectionMessage =
+        "Select what to plot first: one or more entries of the list of sites and totals, "
+        "and one or more years.";
+    static constexpr const char* kPlotSectionMessage =
+        "Tick \"Show CU of Ground Water/Net Recharge Data\" or \"Show Depletion/Accretion Data\" "
+        "to choose the charts to plot.";
 
     // The hidden year-type buttons: gives the project and its sites another
     // year type (one step on the undo stack), then Refresh.
@@ -110,7 +118,6 @@ class OutputDailyPage : public SheetPage {
     void OnDecimalTextChanged(const QString& text);
     void OnSelectionChanged();
     void OnLayoutBoxClicked(QCheckBox* box);
-    QString ProjectFolder() const;
 
     QButtonGroup* yearTypes_ = nullptr;   // 1014, 1015, 1016 (hidden)
     QRadioButton* monthly_ = nullptr;     // 1012

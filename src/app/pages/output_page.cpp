@@ -243,14 +243,14 @@ void OutputPage::SelectSites(const std::vector<int>& rows) {
 // ---- Plot and the tables' menus ---------------------------------------------
 
 std::vector<GraphDlg*> OutputPage::Plot() {
+    if (SelectedSites().empty()) {
+        ruvola::Ui().ShowMessage(kPlotSelectionMessage);
+        return {};
+    }
     WaitCursor wait;
-    return OpenSchedulePlot(Document().GetProject(), SelectedSites(), RateFactor(VolumeUnits()),
-                            ProjectFolder());
-}
-
-QString OutputPage::ProjectFolder() const {
-    const QString path = Document().PathName();
-    return path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
+    const QString units = VolumeUnits();
+    return OpenSchedulePlot(Document().GetProject(), SelectedSites(), RateFactor(units),
+                            RateUnits(units), Document().ChartSettingsProject());
 }
 
 GridWidget* OutputPage::PrintedTable() const {

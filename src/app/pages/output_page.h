@@ -46,8 +46,11 @@ class OutputPage : public SheetPage {
     GridWidget* PrintedTable() const override;
     // The units buttons: converts every site's results, then Redraw.
     void SetAcreFeet(bool acreFeet);
-    // One chart window per selected site; returns the windows opened.
+    // One chart window per selected site; returns the windows opened. With
+    // no site selected, says so and opens nothing.
     std::vector<GraphDlg*> Plot();
+    static constexpr const char* kPlotSelectionMessage =
+        "Select one or more sites in the Sites list to plot.";
 
     // The decimal places in use (the last whole number their box held), or
     // -1 with "No Rounding".
@@ -77,7 +80,6 @@ class OutputPage : public SheetPage {
     // otherwise says so and keeps the last one.
     void ReadDecimalPlaces();
     QString VolumeUnits() const;
-    QString ProjectFolder() const;
 
     QListWidget* sites_ = nullptr;      // 1014
     GridWidget* schedule_ = nullptr;    // 1005

@@ -63,6 +63,102 @@ TEST(ChartRules, ValueTicksFallOnRoundNumbers) {
     EXPECT_EQ(NiceTickInterval(0, 5), 1);
 }
 
+// A date axis marks the starts of days, months or years, as many as fit,
+// counted from the year type's first month: no mark drifts off the first of
+// a month however long the chart.
+TEST(ChartRules, DateTicksFallOnMonthAndYearStarts) {
+    const auto at = [](int y, int m, int d) { return DayPosition(QDate(y, m, d)); };
+    struct Case {
+        const char* name;
+        double from, to;
+        int fitting, yearStartMonth;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {"calendar months",
+         at(2006, 1, 1),
+         at(2006, 12, 1),
+         20,
+         1,
+         {"Jan 2006", "Feb 2006", "Mar 2006", "Apr 2006", "May 2006", "Jun 2006", "Jul 2006",
+          "Aug 2006", "Sep 2006", "Oct 2006", "Nov 2006", "Dec 2006"}},
+        {"calendar quarters",
+         at(2006, 1, 1),
+         at(2006, 12, 1),
+         5,
+         1,
+         {"Jan 2006", "Apr 2006", "Jul 2006", "Oct 2006"}},
+        {"irrigation quarters",
+         at(2005, 11, 1),
+         at(2006, 10, 1),
+         5,
+         11,
+         {"Nov 2005", "Feb 2006", "May 2006", "Aug 2006"}},
+        {"usgs half years",
+         at(2005, 10, 1),
+         at(2007, 9, 30),
+         4,
+         10,
+         {"Oct 2005", "Apr 2006", "Oct 2006", "Apr 2007"}},
+        {"fifty calendar years of days",
+         at(1970, 1, 1),
+         at(2019, 12, 31),
+         10,
+         1,
+         {"Jan 1970", "Jan 1975", "Jan 1980", "Jan 1985", "Jan 1990", "Jan 1995", "Jan 2000",
+          "Jan 2005", "Jan 2010", "Jan 2015"}},
+        // Irrigation year 1980 begins in November 1979.
+        {"fifty irrigation years",
+         at(1969, 11, 1),
+         at(2019, 10, 31),
+         6,
+         11,
+         {"Nov 1969", "Nov 1979", "Nov 1989", "Nov 1999", "Nov 2009"}},
+        {"a few days",
+         at(2006, 1, 1),
+         at(2006, 1, 20),
+         4,
+         1,
+         {"Jan 1 2006", "Jan 8 2006", "Jan 15 2006"}},
+        {"days of a zoom",
+         at(2006, 2, 27),
+         at(2006, 3, 2),
+         10,
+         1,
+         {"Feb 27 2006", "Feb 28 2006", "Mar 1 2006", "Mar 2 2006"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<DateTick> ticks = DateTicks(c.from, c.to, c.fitting, c.yearStartMonth);
+        QStringList labels;
+        for (const DateTick& tick : ticks) {
+            labels << tick.label;
+            EXPECT_GE(tick.position, c.from);
+            EXPECT_LE(tick.position, c.to);
+            EXPECT_EQ(DayPosition(DateAtPosition(tick.position)), tick.position);
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_LE(static_cast<int>(ticks.size()), c.fitting);
+    }
+    EXPECT_TRUE(DateTicks(10, 5, 10).empty());
+}
+
+// Points at positions of their own: a drag or the pointer maps back to
+// points, between and beyond them.
+TEST(ChartRules, PointsAtTheirPositions) {
+    ChartContent content = WithData({{1, 2, 3, 4}});
+    EXPECT_EQ(content.PositionOf(2), 2);
+    EXPECT_EQ(content.PointAt(2.5), 2.5);
+    content.positions = {10, 20, 40, 50};
+    EXPECT_EQ(content.PositionOf(2), 40);
+    EXPECT_EQ(content.PositionOf(-1), 0);  // on with the nearest spacing
+    EXPECT_EQ(content.PositionOf(4), 60);
+    EXPECT_EQ(content.PointAt(30), 1.5);
+    EXPECT_EQ(content.PointAt(40), 2);
+    EXPECT_EQ(content.PointAt(0), -1);
+    EXPECT_EQ(content.PointAt(55), 3.5);
+}
+
 TEST(ChartRules, ZoomFromDrag) {
     struct Case {
         double start, end;
@@ -114,11 +210,14 @@ TEST(ChartRules, LongSeriesKeepEveryColumnsLowestAndHighestPoint) {
 
 TEST(ChartSettingsFile, WritesAndReadsBack) {
     QTemporaryDir dir;
-    const QString path = ChartSettingsPath(dir.path(), QStringLiteral("stream_dep"));
-    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("stream_dep.gsp"));
+    const QString project = QDir(dir.path()).filePath(QStringLiteral("wells.v2.dsi"));
+    const QString path = ChartSettingsPath(project, QStringLiteral("stream_dep"));
+    // One file per project and kind of chart, beside the project file.
+    EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("wells.v2.stream_dep.gsp")));
+    EXPECT_EQ(ChartSettingsPath(QString(), QStringLiteral("stream_dep")), QString());
+    EXPECT_EQ(ChartSettingsPath(project, QString()), QString());
 
     ChartSettings settings;
-    settings.pointCount = 731;
     settings.graphTitle = QStringLiteral("Depletion, north\nfield");  // kept on one line
     settings.bottomTitle = QStringLiteral("Day");
     settings.leftTitle = QStringLiteral("Acre-feet");
@@ -151,17 +250,16 @@ TEST(ChartSettingsFile, RefusesWhatIsNotASettingsFile) {
     };
     EXPECT_FALSE(ReadChartSettings(QDir(dir.path()).filePath("missing.gsp")));
     EXPECT_FALSE(ReadChartSettings(write("other.gsp", "GSP binary\x01\x02")));
-    EXPECT_FALSE(
-        ReadChartSettings(write("nopoints.gsp", "Quarnet chart settings 1\ngraph title=x\n")));
     EXPECT_FALSE(ReadChartSettings(
-        write("huge.gsp", "Quarnet chart settings 1\npoints=3\n" + QByteArray(100000, 'x'))));
-    // Unknown keys and bad numbers are passed over.
+        write("huge.gsp", "Quarnet chart settings 1\ngraph title=" + QByteArray(100000, 'x'))));
+    // Unknown keys (the point count of earlier files among them) and bad
+    // numbers are passed over.
     const auto read = ReadChartSettings(
         write("later.gsp",
               "Quarnet chart settings 1\r\npoints=12\r\ncolour=blue\r\nvalue minimum=abc\r\n"
-              "hidden series=3 x 1 3\r\n"));
+              "hidden series=3 x 1 3\r\ngraph title=Kept\r\n"));
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->pointCount, 12);
+    EXPECT_EQ(read->graphTitle, QStringLiteral("Kept"));
     EXPECT_FALSE(read->valueMin);
     EXPECT_EQ(read->hiddenSeries, (std::vector<int>{1, 3}));
 }

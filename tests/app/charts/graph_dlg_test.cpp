@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPrinter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -167,20 +169,20 @@ TEST_F(GraphDlgTest, LongSeriesDrawWithoutOpenGLFromAReducedCopy) {
     EXPECT_EQ(chart->DrawnPointCount(0), 103);
 }
 
-TEST_F(GraphDlgTest, SettingsFileOfTheSameLengthIsTakenUp) {
+TEST_F(GraphDlgTest, SettingsOfTheProjectAreTakenUpAndKept) {
+    const QString project = InDir("wells.dsi");
     ChartSettings saved;
-    saved.pointCount = 40;
     saved.graphTitle = QStringLiteral("My depletions");
     saved.bottomTitle = QStringLiteral("Day");
     saved.leftTitle = QStringLiteral("AF");
     saved.valueMin = -20;
     saved.valueMax = 30;
     saved.hiddenSeries = {1};
-    ASSERT_EQ(WriteChartSettings(InDir("stream_dep.gsp"), saved), QString());
+    ASSERT_EQ(WriteChartSettings(InDir("wells.stream_dep.gsp"), saved), QString());
 
     OpenChart chart;
     Fill(*chart.window, 40, QStringLiteral("stream_dep"));
-    chart->SetSettingsFolder(dir_.path());
+    chart->SetProjectFile(project);
     Show(chart);
     EXPECT_EQ(chart->Chart()->title(), QStringLiteral("My depletions"));
     EXPECT_EQ(chart->windowTitle(), QStringLiteral("Stream Depletion/Accretion Data"));
@@ -194,7 +196,7 @@ TEST_F(GraphDlgTest, SettingsFileOfTheSameLengthIsTakenUp) {
     chart->ApplyUserSettings(QStringLiteral("Renamed"), QStringLiteral("Day"), QStringLiteral("AF"),
                              std::nullopt, 50.0);
     EXPECT_EQ(chart->ValueRange().second, 50.0);
-    const auto back = ReadChartSettings(InDir("stream_dep.gsp"));
+    const auto back = ReadChartSettings(InDir("wells.stream_dep.gsp"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->graphTitle, QStringLiteral("Renamed"));
     EXPECT_FALSE(back->valueMin);
@@ -202,21 +204,91 @@ TEST_F(GraphDlgTest, SettingsFileOfTheSameLengthIsTakenUp) {
     EXPECT_TRUE(back->hiddenSeries.empty());
 }
 
-TEST_F(GraphDlgTest, SettingsFileOfAnotherLengthIsReportedAndLeftAside) {
+// Settings saved from a chart of other years or items are taken up as far as
+// they fit, without a word; another project's settings beside them are not
+// this project's; a project without a file keeps none.
+TEST_F(GraphDlgTest, SettingsFitWhateverTheLengthAndStayWithTheirProject) {
     ChartSettings saved;
-    saved.pointCount = 24;
-    saved.graphTitle = QStringLiteral("Old title");
-    saved.hiddenSeries = {0};
-    ASSERT_EQ(WriteChartSettings(InDir("div_rech.gsp"), saved), QString());
+    saved.graphTitle = QStringLiteral("North basin");
+    saved.hiddenSeries = {0, 3};  // this chart has no series 3
+    ASSERT_EQ(WriteChartSettings(InDir("north.div_rech.gsp"), saved), QString());
 
+    for (int points : {24, 36, 731}) {
+        OpenChart chart;
+        Fill(*chart.window, points, QStringLiteral("div_rech"));
+        chart->SetProjectFile(InDir("north.dsi"));
+        Show(chart);
+        EXPECT_EQ(chart->Chart()->title(), QStringLiteral("North basin"));
+        EXPECT_TRUE(chart->IsSeriesHidden(0));
+        EXPECT_FALSE(chart->IsSeriesHidden(1));
+        EXPECT_EQ(chart->Content().PointCount(), points);
+    }
+    {
+        // South's charts in the same folder keep their own settings.
+        OpenChart chart;
+        Fill(*chart.window, 24, QStringLiteral("div_rech"));
+        chart->SetProjectFile(InDir("south.dsi"));
+        Show(chart);
+        EXPECT_EQ(chart->Chart()->title(), QStringLiteral("Stream Depletion/Accretion Data"));
+        EXPECT_FALSE(chart->IsSeriesHidden(0));
+        chart->SetSeriesHidden(1, true);
+        EXPECT_TRUE(ReadChartSettings(InDir("south.div_rech.gsp")));
+    }
+    {
+        OpenChart chart;
+        Fill(*chart.window, 24, QStringLiteral("div_rech"));
+        Show(chart);
+        chart->SetSeriesHidden(1, true);
+    }
+    EXPECT_EQ(ReadChartSettings(InDir("north.div_rech.gsp")), saved);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files),
+              (QStringList{"north.div_rech.gsp", "south.div_rech.gsp"}));
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A chart over dates marks the starts of years or months, as many as fit its
+// width, however long it is; a zoom brings finer marks.
+TEST_F(GraphDlgTest, DateAxisMarksYearAndMonthStarts) {
+    const QDate start(1970, 1, 1);
+    const int days = static_cast<int>(start.daysTo(QDate(2019, 12, 31))) + 1;
+    ChartContent content;
+    content.Init(1, days, 0);
+    content.dateAxis = true;
+    for (int i = 0; i < days; ++i) {
+        content.positions.push_back(DayPosition(start.addDays(i)));
+        content.data[0][static_cast<size_t>(i)] = std::sin(i / 30.0);
+    }
     OpenChart chart;
-    Fill(*chart.window, 36, QStringLiteral("div_rech"));
-    chart->SetSettingsFolder(dir_.path());
+    chart->SetContent(content);
     Show(chart);
-    EXPECT_EQ(ui_.messages, std::vector<std::string>{"Graph is out of whack."});
-    EXPECT_EQ(chart->Chart()->title(), QStringLiteral("Stream Depletion/Accretion Data"));
-    EXPECT_FALSE(chart->IsSeriesHidden(0));
-    EXPECT_EQ(chart->DrawnPointCount(0), 36);  // the data's own counts
+    EXPECT_EQ(chart->HorizontalRange(),
+              std::make_pair(DayPosition(start), DayPosition(QDate(2019, 12, 31))));
+
+    const auto expectOnStarts = [&](bool yearStarts) {
+        const QStringList labels = chart->DrawnLabels();
+        const std::vector<double> positions = chart->DrawnLabelPositions();
+        ASSERT_GE(labels.size(), 3);
+        ASSERT_EQ(static_cast<size_t>(labels.size()), positions.size());
+        const auto [from, to] = chart->HorizontalRange();
+        for (qsizetype k = 0; k < labels.size(); ++k) {
+            const QDate date = DateAtPosition(positions[static_cast<size_t>(k)]);
+            EXPECT_EQ(date.day(), 1) << labels[k].toStdString();
+            if (yearStarts) {
+                EXPECT_EQ(date.month(), 1) << labels[k].toStdString();
+            }
+            EXPECT_EQ(labels[k], QLocale::c().toString(date, QStringLiteral("MMM yyyy")));
+            EXPECT_GE(positions[static_cast<size_t>(k)], from);
+            EXPECT_LE(positions[static_cast<size_t>(k)], to);
+        }
+    };
+    expectOnStarts(true);
+    EXPECT_EQ(chart->DrawnLabels().front(), QStringLiteral("Jan 1970"));
+
+    chart->DragZoom(DayPosition(QDate(2006, 1, 1)), DayPosition(QDate(2007, 6, 30)));
+    EXPECT_EQ(chart->FirstShownPoint(), static_cast<int>(start.daysTo(QDate(2006, 1, 1))));
+    expectOnStarts(false);
+    EXPECT_EQ(chart->DrawnLabels().front(), QStringLiteral("Jan 2006"));
+    EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(GraphDlgTest, SavesReadablePicturesOfTheSizeShown) {

@@ -3,8 +3,11 @@
 // example project and its model results.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -91,7 +94,9 @@ TEST_F(ModifiedPlotTest, OnePointPerDayOrMonthOfTheSelectedYears) {
             EXPECT_EQ(chart->PointCount(), c.points);
             EXPECT_EQ(chart->labels.front(), c.first);
             EXPECT_EQ(chart->labels.back(), c.last);
-            EXPECT_EQ(chart->bottomTitle, QStringLiteral("Year"));
+            EXPECT_EQ(chart->bottomTitle,
+                      c.daily ? QStringLiteral("Date") : QStringLiteral("Year"));
+            EXPECT_TRUE(chart->dateAxis);
             EXPECT_EQ(chart->leftTitle, QStringLiteral("Ac-Ft"));
             EXPECT_TRUE(chart->labelStyleSet);
         }
@@ -170,33 +175,92 @@ TEST_F(ModifiedPlotTest, TotalOfSelectionIsTheSumOfTheSelectedItems) {
     EXPECT_GT(plot.depletion->valueMax, 0.0);
 }
 
-TEST_F(ModifiedPlotTest, IrrigationYearsStartInNovember) {
-    ruvola::SetYearType(project_, ruvola::YearType::Irrigation);
-    // Year list from 2012 (2011 + 1) to 2020; the second entry is 2013.
-    const ModifiedPlot plot = BuildModifiedPlot(project_, Request({kWellA}, {1}));
-    ASSERT_TRUE(plot.depletion);
-    const QStringList& labels = plot.depletion->labels;
-    ASSERT_EQ(labels.size(), 365);
-    EXPECT_EQ(labels[0], QStringLiteral("Nov 1 2013"));
-    // The third month is January: 31 days, then February.
-    const int january = 30 + 31;
-    EXPECT_EQ(labels[january], QStringLiteral("Jan 1 2013"));
-    EXPECT_EQ(labels[january + 30], QStringLiteral("Jan 31 2013"));
-    EXPECT_EQ(labels[january + 31], QStringLiteral("Feb 1 2013"));
-    EXPECT_EQ(labels[january + 31 + 27], QStringLiteral("Feb 28 2013"));
-    EXPECT_EQ(labels[january + 31 + 28], QStringLiteral("Mar 1 2013"));
+// Points sit at their real dates and are labelled with them: the months of a
+// water year before January fall in the calendar year before its label.
+// Drawn, the axis marks the starts of months or of the type's years.
+TEST_F(ModifiedPlotTest, AxisDatesForTheThreeYearTypes) {
+    struct Case {
+        ruvola::YearType yearType;
+        int yearStartMonth;
+        // The second year of the list, monthly and daily.
+        QString firstMonth, lastMonth, firstDay, january;
+        QDate firstDate;
+    };
+    const Case cases[] = {
+        {ruvola::YearType::Calendar, 1, "Jan 2012", "Dec 2012", "Jan 1 2012", "Jan 1 2013",
+         QDate(2012, 1, 1)},
+        // Irrigation year 2013 runs from November 2012 to October 2013.
+        {ruvola::YearType::Irrigation, 11, "Nov 2012", "Oct 2013", "Nov 1 2012", "Jan 1 2013",
+         QDate(2012, 11, 1)},
+        {ruvola::YearType::USGS, 10, "Oct 2012", "Sep 2013", "Oct 1 2012", "Jan 1 2013",
+         QDate(2012, 10, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ruvola::YearTypeName(c.yearType));
+        Project project;
+        ASSERT_EQ(ruvola::ReadProject(project, QFile::encodeName(path_).toStdString(), false, false,
+                                      false),
+                  "");
+        ruvola::SetYearType(project, c.yearType);
+
+        const ModifiedPlot monthly = BuildModifiedPlot(project, Request({kWellA}, {1}, false));
+        ASSERT_TRUE(monthly.depletion);
+        const ChartContent& months = *monthly.depletion;
+        ASSERT_EQ(months.PointCount(), 12);
+        EXPECT_EQ(months.labels.front(), c.firstMonth);
+        EXPECT_EQ(months.labels.back(), c.lastMonth);
+        EXPECT_EQ(months.yearStartMonth, c.yearStartMonth);
+        for (int i = 0; i < 12; ++i) {
+            const QDate date = c.firstDate.addMonths(i);
+            EXPECT_EQ(months.PositionOf(i), DayPosition(date)) << i;
+            EXPECT_EQ(months.labels[i], QLocale::c().toString(date, QStringLiteral("MMM yyyy")));
+        }
+
+        const ModifiedPlot daily = BuildModifiedPlot(project, Request({kWellA}, {1, 2}));
+        ASSERT_TRUE(daily.depletion);
+        const ChartContent& days = *daily.depletion;
+        EXPECT_EQ(days.labels.front(), c.firstDay);
+        EXPECT_EQ(days.labels[static_cast<qsizetype>(c.firstDate.daysTo(QDate(2013, 1, 1)))],
+                  c.january);
+        // One day after the other, a leap day included.
+        for (int i = 1; i < days.PointCount(); ++i)
+            ASSERT_EQ(days.PositionOf(i), days.PositionOf(i - 1) + 1) << i;
+        EXPECT_EQ(days.PositionOf(0), DayPosition(c.firstDate));
+
+        // Drawn: marks on the firsts of months, years from the type's first month.
+        std::vector<GraphDlg*> windows = OpenModifiedPlot(daily, QString());
+        ASSERT_EQ(windows.size(), 2u);
+        GraphDlg& chart = *windows[1];
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        const std::vector<double> marks = chart.DrawnLabelPositions();
+        ASSERT_GE(marks.size(), 2u);
+        for (double mark : marks)
+            EXPECT_EQ(DateAtPosition(mark).day(), 1);
+        EXPECT_EQ(DateAtPosition(marks.front()), c.firstDate);
+        for (GraphDlg* window : windows)
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ModifiedPlotTest, TwoChartsShareTheScreenOneKeepsItsWindowSize) {
     std::vector<GraphDlg*> both =
-        OpenModifiedPlot(BuildModifiedPlot(project_, Request({kWellA}, {0})), folder_->path());
+        OpenModifiedPlot(BuildModifiedPlot(project_, Request({kWellA}, {0})), path_);
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[0]->windowTitle(), QStringLiteral("Diversion/Recharge Data"));
     EXPECT_EQ(both[1]->windowTitle(), QStringLiteral("Stream Depletion/Accretion Data"));
     EXPECT_LT(both[0]->y(), both[1]->y());
     EXPECT_EQ(both[0]->width(), both[1]->width());
+    // Not the screen's whole width over everything: the usual width, one
+    // above the other, each half the height.
+    const QRect wide(0, 0, 2560, 1400);
+    const std::vector<QRect> places = TwoChartPlaces(wide);
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0], QRect(0, 0, 800, 700));
+    EXPECT_EQ(places[1], QRect(0, 700, 800, 700));
+    EXPECT_EQ(TwoChartPlaces(QRect(0, 0, 640, 480))[0].width(), 640);
     std::vector<GraphDlg*> one =
-        OpenModifiedPlot(BuildModifiedPlot(project_, Request({kNetImpact}, {0})), folder_->path());
+        OpenModifiedPlot(BuildModifiedPlot(project_, Request({kNetImpact}, {0})), path_);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0]->size(), QSize(800, 600));
     for (GraphDlg* window : both)

@@ -204,12 +204,27 @@ TEST_F(OutputPageTest, SelectionsRedrawAndAreSaved) {
 }
 
 TEST_F(OutputPageTest, LayoutCheckBoxRules) {
-    OutputDailyPage* page = Open(QStringLiteral("irrigation_monthly"));
+    OutputDailyPage* page = Open(QStringLiteral("daily_wells"));
     ASSERT_NE(page, nullptr);
     QCheckBox* monthMajor = Box(page, "1088");
     QCheckBox* singleRow = Box(page, "1089");
     QCheckBox* database = Box(page, "1084");
     QCheckBox* compact = Box(page, "1087");
+    QCheckBox* singleColumn = Box(page, "1082");
+
+    // Month Major lays out days, and Single Column and Database come first:
+    // elsewhere it has no effect and is greyed out (keeping its tick).
+    EXPECT_TRUE(monthMajor->isEnabled());
+    Control<QRadioButton>(page, "1012")->click();  // monthly
+    EXPECT_FALSE(monthMajor->isEnabled());
+    Control<QRadioButton>(page, "1017")->click();  // daily
+    EXPECT_TRUE(monthMajor->isEnabled());
+    for (QCheckBox* first : {singleColumn, database}) {
+        first->click();
+        EXPECT_FALSE(monthMajor->isEnabled());
+        first->click();
+        EXPECT_TRUE(monthMajor->isEnabled());
+    }
 
     monthMajor->click();
     singleRow->click();
@@ -506,9 +521,20 @@ TEST_F(OutputPageTest, HiddenYearTypeButtonsChangeTheProjectAsOneStep) {
 TEST_F(OutputPageTest, PlotOpensTheChartsOfTheSelection) {
     OutputDailyPage* page = Open(QStringLiteral("daily_wells"));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->Plot().empty());  // nothing selected
+    // Nothing selected, or nothing to show: says what to choose.
+    EXPECT_TRUE(page->Plot().empty());
     page->ItemList().item(8)->setSelected(true);
+    EXPECT_TRUE(page->Plot().empty());  // no year yet
     page->YearList().item(0)->setSelected(true);
+    Control<QCheckBox>(page, "1043")->setChecked(false);
+    Control<QCheckBox>(page, "1044")->setChecked(false);
+    EXPECT_TRUE(page->Plot().empty());
+    EXPECT_EQ(ui_.messages, (std::vector<std::string>{OutputDailyPage::kPlotSelectionMessage,
+                                                      OutputDailyPage::kPlotSelectionMessage,
+                                                      OutputDailyPage::kPlotSectionMessage}));
+    ui_.messages.clear();
+    Control<QCheckBox>(page, "1043")->setChecked(true);
+    Control<QCheckBox>(page, "1044")->setChecked(true);
     page->YearList().item(1)->setSelected(true);
     std::vector<GraphDlg*> charts = page->Plot();
     ASSERT_EQ(charts.size(), 1u);  // Net Impact alone: the depletion chart only
@@ -524,6 +550,7 @@ TEST_F(OutputPageTest, PlotOpensTheChartsOfTheSelection) {
         }
     }
     EXPECT_EQ(windows, 3);
+    EXPECT_TRUE(ui_.messages.empty());
     ProcessEvents();
 }
 

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 
 #include "charts/graph_dlg.h"
 #include "charts/schedule_plot.h"
@@ -225,6 +226,17 @@ TEST_F(OriginalOutputPageTest, PlotOpensAChartPerSelectedSite) {
     EXPECT_DOUBLE_EQ(a.data[1][4], step.volume);
     EXPECT_DOUBLE_EQ(a.data[2][4], step.volumeThisStep);
     EXPECT_EQ(a.LabelOf(4), "5");  // the step's time
+    EXPECT_EQ(a.PositionOf(4), step.time);
+    // The rate has an axis of its own, titled with its unit.
+    EXPECT_EQ(a.seriesAxis, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(a.rightTitle, "Depletion Rate (CFS)");
+    double fastest = 0;
+    for (const ruvola::DepletionStep& s : P().sites[0].depletion)
+        fastest = std::max(fastest, s.rate * kCfsPerGpm);
+    EXPECT_GE(charts[0]->ValueRange(1).second, fastest);
+    EXPECT_EQ(charts[0]->HorizontalRange(), std::make_pair(P().sites[0].depletion.front().time,
+                                                           P().sites[0].depletion.back().time));
+    EXPECT_TRUE(charts[0]->DrawnLabels().isEmpty());  // numbers of the axis's own
     EXPECT_EQ(charts[1]->Content().graphTitle, "W2");
     EXPECT_EQ(charts[1]->Content().PointCount(), 0);
     // Both at the chart window's usual place, on top of each other.
@@ -240,8 +252,14 @@ TEST_F(OriginalOutputPageTest, PlotOpensAChartPerSelectedSite) {
     ASSERT_EQ(charts.size(), 1u);
     EXPECT_DOUBLE_EQ(charts[0]->Content().data[0][4], P().sites[0].depletion[4].rate);
     EXPECT_EQ(charts[0]->Content().leftTitle, "gallons");
+    EXPECT_EQ(charts[0]->Content().rightTitle, "Depletion Rate (GPM)");
     charts[0]->close();
     ProcessEvents();
+
+    // Nothing selected: says what to select.
+    page->SelectSites({});
+    EXPECT_TRUE(page->Plot().empty());
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{OutputPage::kPlotSelectionMessage});
 }
 
 TEST_F(OriginalOutputPageTest, TableMenusOfferCopyAndPrintOnly) {
