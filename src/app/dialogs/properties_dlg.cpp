@@ -384,6 +384,19 @@ bool PropertiesDlg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void PropertiesDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // A wrapped text needs more lines the narrower it is, which the layout's
+    // least size does not know: without this a small dialog (a scaled-up
+    // screen leaves little room) cuts the step texts off. Each label asks
+    // for the height its lines take at its width, and the dialog grows to
+    // give it.
+    for (QLabel* label : {monthlyStepsLabel_, dailyStepsLabel_}) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > 0 && needed != label->minimumHeight()) label->setMinimumHeight(needed);
+    }
+}
+
 QWidget* PropertiesDlg::FieldOf(PropertiesField field) const {
     switch (field) {
         case PropertiesField::StartYear:

@@ -19,11 +19,24 @@ QuorrelSheet::QuorrelSheet(CQuorrelDoc& doc, ruvola::DisplayMode mode, QWidget* 
         if (page->whatsThis().isEmpty()) page->setWhatsThis(PageWhatsThis(mode, page == output_));
     }
     shownIndex_ = currentIndex();
+    FitToShownPage();
     connect(this, &QTabWidget::currentChanged, this, &QuorrelSheet::OnPageChanged);
     // Whether the results belong to the input follows every step done or
     // undone; the undo stack tells its new place only after the step's own
     // refresh, so the label is brought up to date on the state change.
     connect(&doc_, &CQuorrelDoc::StateChanged, output_, &SheetPage::UpdateOutOfSyncLabel);
+}
+
+void QuorrelSheet::FitToShownPage() {
+    // The sheet needs the room of the page in front, not of the widest or
+    // tallest page: a page in the back asks for none, so that a small window
+    // scrolls only when the page the user sees does not fit.
+    for (SheetPage* page : {input_, output_}) {
+        const bool shown = page == currentWidget();
+        page->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                            shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    updateGeometry();
 }
 
 void QuorrelSheet::ShowPage(int index) {
@@ -35,6 +48,7 @@ void QuorrelSheet::ShowPage(int index) {
 // The tab bar has already switched when it reports the change; the warning
 // comes up over the new page, before the user can do anything on it.
 void QuorrelSheet::OnPageChanged(int index) {
+    FitToShownPage();
     const int left = shownIndex_;
     shownIndex_ = index;
     if (left != kInputPage || index == kInputPage) return;

@@ -37,6 +37,7 @@ class QuorrelSheet : public QTabWidget {
 
   private:
     void OnPageChanged(int index);
+    void FitToShownPage();
 
     CQuorrelDoc& doc_;
     ruvola::DisplayMode mode_;

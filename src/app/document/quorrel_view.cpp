@@ -17,7 +17,6 @@ namespace quarnet {
 CQuorrelView::CQuorrelView(CQuorrelDoc& doc, QWidget* parent) : QScrollArea(parent), doc_(&doc) {
     placeholder_ = new QWidget;
     placeholder_->setObjectName(QStringLiteral("1018"));
-    placeholder_->setMinimumSize(kMinimumPageWidth, kMinimumPageHeight);
     auto* layout = new QVBoxLayout(placeholder_);
     layout->setContentsMargins(0, 0, 0, 0);
     setWidget(placeholder_);

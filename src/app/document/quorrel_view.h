@@ -13,16 +13,16 @@ class CQuorrelDoc;
 class GridWidget;
 class QuorrelSheet;
 
-// The content of a project window: a scrolling form whose page area is never
-// smaller than 1000 x 636 pixels, holding the sheet of the document's mode.
-// Shows the document it was made for and follows its update hints.
+// The content of a project window: a scrolling form holding the sheet of the
+// document's mode. The page area takes the window's room and is never
+// smaller than its controls need; only then does the window scroll, so that
+// on a small or scaled-up screen the tables give up room before the buttons
+// leave the window. Shows the document it was made for and follows its
+// update hints.
 class CQuorrelView : public QScrollArea {
     Q_OBJECT
 
   public:
-    static constexpr int kMinimumPageWidth = 1000;
-    static constexpr int kMinimumPageHeight = 636;
-
     explicit CQuorrelView(CQuorrelDoc& doc, QWidget* parent = nullptr);
     ~CQuorrelView() override;
 

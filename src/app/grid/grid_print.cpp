@@ -1,6 +1,7 @@
 // Printing a GridWidget and saving it as separated text.
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 #include "grid/grid_widget.h"
 #include "project/atomic_file.h"
@@ -38,6 +39,83 @@ void GridWidget::Print() {
     if (ChoosePrinter(this)) PrintTo(AppPrinter());
 }
 
+namespace {
+
+// The heights of a printed page's parts, in screen pixels, for the table's
+// font.
+struct PrintMetrics {
+    int rowHeight;
+    int footerHeight;
+    int lineHeight;
+
+    explicit PrintMetrics(const QFontMetrics& fm)
+        : rowHeight(fm.height() + 6), footerHeight(fm.height() + 8), lineHeight(fm.lineSpacing()) {}
+    int TitleHeight(int lines) const { return lines > 0 ? lines * lineHeight + 8 : 0; }
+};
+
+// No title takes more of a page than this.
+constexpr int kMaxTitleLines = 3;
+
+}  // namespace
+
+std::vector<GridWidget::PrintedPage> GridWidget::PrintedPages(double pageWidth, double pageHeight,
+                                                              int titleLines) const {
+    const PrintMetrics metrics{QFontMetrics(font())};
+    const int fixedRows = std::min(FixedRowCount(), RowCount());
+    const int fixedCols = std::min(FixedColumnCount(), ColumnCount());
+    const int repeated = std::clamp(printRepeatedColumns_, 0, ColumnCount() - fixedCols);
+    const auto width = [&](int col) {
+        const int w = ColumnWidth(col);
+        return w > 0 ? w : 100;
+    };
+    const std::vector<int> headRows = VisibleRows(0, fixedRows - 1);
+    const std::vector<int> headCols = VisibleColumns(0, fixedCols + repeated - 1);
+    const std::vector<int> bodyRows = VisibleRows(fixedRows, RowCount() - 1);
+    const std::vector<int> bodyCols = VisibleColumns(fixedCols + repeated, ColumnCount() - 1);
+    int headWidth = 0;
+    for (int c : headCols)
+        headWidth += width(c);
+    const int headHeight = static_cast<int>(headRows.size()) * metrics.rowHeight;
+
+    // Columns that do not fit across one page go on further pages, each
+    // repeating the fixed and repeated columns; rows likewise repeat the
+    // fixed rows.
+    std::vector<std::vector<int>> bands;
+    int used = headWidth;
+    for (int c : bodyCols) {
+        if (bands.empty() || (used + width(c) > pageWidth && !bands.back().empty())) {
+            bands.emplace_back();
+            used = headWidth;
+        }
+        bands.back().push_back(c);
+        used += width(c);
+    }
+    if (bands.empty()) bands.emplace_back();
+    const int rowsPerPage =
+        std::max(1, static_cast<int>((pageHeight - metrics.TitleHeight(titleLines) - headHeight -
+                                      metrics.footerHeight) /
+                                     metrics.rowHeight));
+    const size_t chunks =
+        std::max<size_t>(1, (bodyRows.size() + static_cast<size_t>(rowsPerPage) - 1) /
+                                static_cast<size_t>(rowsPerPage));
+
+    std::vector<PrintedPage> pages;
+    for (const std::vector<int>& band : bands) {
+        for (size_t chunk = 0; chunk < chunks; ++chunk) {
+            PrintedPage page;
+            page.rows = headRows;
+            const size_t first = chunk * static_cast<size_t>(rowsPerPage);
+            for (size_t i = first;
+                 i < bodyRows.size() && i < first + static_cast<size_t>(rowsPerPage); ++i)
+                page.rows.push_back(bodyRows[i]);
+            page.columns = headCols;
+            page.columns.insert(page.columns.end(), band.begin(), band.end());
+            pages.push_back(std::move(page));
+        }
+    }
+    return pages;
+}
+
 bool GridWidget::PrintTo(QPrinter& printer) const {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
@@ -50,49 +128,35 @@ bool GridWidget::PrintTo(QPrinter& printer) const {
     // then scaled once more: fix it to its on-screen pixel size instead.
     QFont printFont = font();
     printFont.setPixelSize(QFontInfo(font()).pixelSize());
+    QFont titleFont = printFont;
+    titleFont.setBold(true);
     painter.setFont(printFont);
     const QFontMetrics fm(font());
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const double pageWidth = page.width() / scale;
-    const double pageHeight = page.height() / scale;
-    const int rowHeight = fm.height() + 6;
-    const int footerHeight = fm.height() + 8;
-
+    const PrintMetrics metrics(fm);
+    const QRectF pageRect = printer.pageRect(QPrinter::DevicePixel);
+    const double pageWidth = pageRect.width() / scale;
+    const double pageHeight = pageRect.height() / scale;
     const int fixedRows = std::min(FixedRowCount(), RowCount());
-    const int fixedCols = std::min(FixedColumnCount(), ColumnCount());
+
+    // The title wraps across the page, on at most a few lines.
+    int titleLines = 0;
+    if (!printTitle_.isEmpty()) {
+        QFont measured = font();
+        measured.setBold(true);
+        const QFontMetrics titleMetrics(measured);
+        const QRect needed = titleMetrics.boundingRect(
+            QRect(0, 0, static_cast<int>(pageWidth), 100000), Qt::TextWordWrap, printTitle_);
+        titleLines = std::clamp(
+            (needed.height() + titleMetrics.lineSpacing() - 1) / titleMetrics.lineSpacing(), 1,
+            kMaxTitleLines);
+    }
+    const int titleHeight = metrics.TitleHeight(titleLines);
+    const std::vector<PrintedPage> pages = PrintedPages(pageWidth, pageHeight, titleLines);
+
     const auto width = [&](int col) {
         const int w = ColumnWidth(col);
         return w > 0 ? w : 100;
     };
-    const std::vector<int> headRows = VisibleRows(0, fixedRows - 1);
-    const std::vector<int> headCols = VisibleColumns(0, fixedCols - 1);
-    const std::vector<int> bodyRows = VisibleRows(fixedRows, RowCount() - 1);
-    const std::vector<int> bodyCols = VisibleColumns(fixedCols, ColumnCount() - 1);
-    int headWidth = 0;
-    for (int c : headCols)
-        headWidth += width(c);
-    const int headHeight = static_cast<int>(headRows.size()) * rowHeight;
-
-    // Columns that do not fit across one page go on further pages, each
-    // repeating the fixed columns; rows likewise repeat the fixed rows.
-    std::vector<std::vector<int>> bands;
-    for (int c : bodyCols) {
-        int used = headWidth;
-        if (!bands.empty()) {
-            for (int b : bands.back())
-                used += width(b);
-        }
-        if (bands.empty() || (used + width(c) > pageWidth && !bands.back().empty()))
-            bands.emplace_back();
-        bands.back().push_back(c);
-    }
-    if (bands.empty()) bands.emplace_back();
-    const int rowsPerPage =
-        std::max(1, static_cast<int>((pageHeight - headHeight - footerHeight) / rowHeight));
-    const int chunks =
-        std::max(1, static_cast<int>((bodyRows.size() + rowsPerPage - 1) / rowsPerPage));
-    const int pages = static_cast<int>(bands.size()) * chunks;
-
     const QColor headColour(0xE0, 0xE0, 0xE0);
     const QPen gridPen(QColor(0xA0, 0xA0, 0xA0), 0);
     const auto drawCell = [&](int row, int col, const QRect& rect) {
@@ -131,39 +195,34 @@ bool GridWidget::PrintTo(QPrinter& printer) const {
                          CellText(row, col));
         painter.restore();
     };
-    const auto drawRow = [&](int row, int y, const std::vector<int>& band) {
-        int x = 0;
-        for (int c : headCols) {
-            drawCell(row, c, QRect(x, y, width(c), rowHeight));
-            x += width(c);
-        }
-        for (int c : band) {
-            drawCell(row, c, QRect(x, y, width(c), rowHeight));
-            x += width(c);
-        }
-    };
 
-    int pageNumber = 0;
-    for (const std::vector<int>& band : bands) {
-        for (int chunk = 0; chunk < chunks; ++chunk) {
-            if (pageNumber > 0) printer.newPage();
-            ++pageNumber;
-            int y = 0;
-            for (int r : headRows) {
-                drawRow(r, y, band);
-                y += rowHeight;
-            }
-            const size_t first = static_cast<size_t>(chunk) * static_cast<size_t>(rowsPerPage);
-            for (size_t i = first;
-                 i < bodyRows.size() && i < first + static_cast<size_t>(rowsPerPage); ++i) {
-                drawRow(bodyRows[i], y, band);
-                y += rowHeight;
-            }
+    const int count = static_cast<int>(pages.size());
+    for (int n = 0; n < count; ++n) {
+        if (n > 0) printer.newPage();
+        const PrintedPage& page = pages[static_cast<size_t>(n)];
+        if (titleLines > 0) {
+            painter.save();
+            painter.setFont(titleFont);
             painter.setPen(Qt::black);
-            painter.drawText(QRectF(0, pageHeight - footerHeight, pageWidth, footerHeight),
-                             Qt::AlignCenter,
-                             QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pages));
+            const QRectF titleRect(0, 0, pageWidth, titleLines * metrics.lineHeight);
+            painter.setClipRect(titleRect);
+            painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             printTitle_);
+            painter.restore();
         }
+        int y = titleHeight;
+        for (int r : page.rows) {
+            int x = 0;
+            for (int c : page.columns) {
+                drawCell(r, c, QRect(x, y, width(c), metrics.rowHeight));
+                x += width(c);
+            }
+            y += metrics.rowHeight;
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QRectF(0, pageHeight - metrics.footerHeight, pageWidth, metrics.footerHeight),
+            Qt::AlignCenter, QStringLiteral("Page %1 of %2").arg(n + 1).arg(count));
     }
     return painter.end();
 }

@@ -2,8 +2,10 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "grid/grid_model.h"
 #include "grid/grid_types.h"
@@ -134,7 +136,28 @@ class GridWidget : public QTableView {
     // Prints the whole table after the print dialog (ChoosePrinter).
     void Print();
     // Prints the whole table on `printer`; false when it cannot be started.
+    // Every page carries the print title (when there is one) above the
+    // table, repeats the fixed rows and columns and the repeated columns,
+    // and is numbered at its foot.
     bool PrintTo(QPrinter& printer) const;
+    // What the printed pages say above the table; empty: nothing.
+    const QString& PrintTitle() const { return printTitle_; }
+    void SetPrintTitle(const QString& title) { printTitle_ = title; }
+    // How many columns after the fixed ones (a table's row labels, such as
+    // the years, that are ordinary cells on screen) every printed page
+    // repeats, as it repeats the fixed columns.
+    int PrintRepeatedColumns() const { return printRepeatedColumns_; }
+    void SetPrintRepeatedColumns(int columns) { printRepeatedColumns_ = std::max(columns, 0); }
+    // One printed page: the table rows it shows (heading rows first) and
+    // its columns (fixed and repeated columns first), for pages of
+    // `pageWidth` by `pageHeight` screen pixels with `titleLines` lines of
+    // title above the table.
+    struct PrintedPage {
+        std::vector<int> rows;
+        std::vector<int> columns;
+    };
+    std::vector<PrintedPage> PrintedPages(double pageWidth, double pageHeight,
+                                          int titleLines = 0) const;
     // Writes every row, heading rows included, with `separator` between
     // cells and CR LF after each row; a cell holding the separator, a double
     // quote or a line break is enclosed in double quotes, its quotes doubled.
@@ -200,6 +223,8 @@ class GridWidget : public QTableView {
     ClickHandler checkToggled_;
     PasteHandler paste_;
     bool copyIncludesHeader_ = false;
+    QString printTitle_;
+    int printRepeatedColumns_ = 0;
     bool applyingLayout_ = false;
     QWidget* corner_ = nullptr;
     mutable std::optional<QString> tipCache_;

@@ -34,6 +34,7 @@
 #include "output/output_items.h"
 #include "output/output_layout.h"
 #include "pages/page_controls.h"
+#include "pages/print_title.h"
 #include "project/import/set_year_type.h"
 #include "shell/file_names.h"
 #include "shell/tip_manager.h"
@@ -138,8 +139,11 @@ void OutputDailyPage::BuildControls() {
     connect(yearTypes_, &QButtonGroup::idClicked, this,
             [this](int id) { SetYearType(static_cast<YearType>(id)); });
 
+    // The scale goes under the lists, its buttons side by side: the page then
+    // fits a narrower window (a small or scaled-up screen) with every button
+    // in reach.
     auto* scaleBox = new QGroupBox(QStringLiteral("Scale"), this);
-    auto* scaleLayout = new QVBoxLayout(scaleBox);
+    auto* scaleLayout = new QHBoxLayout(scaleBox);
     monthly_ = new QRadioButton(QStringLiteral("Monthly"), scaleBox);
     monthly_->setObjectName(QStringLiteral("1012"));
     daily_ = new QRadioButton(QStringLiteral("Daily"), scaleBox);
@@ -148,7 +152,7 @@ void OutputDailyPage::BuildControls() {
     scaleLayout->addWidget(monthly_);
     scaleLayout->addWidget(daily_);
     scaleLayout->addStretch();
-    options->addWidget(scaleBox);
+    lists->addWidget(scaleBox);
     for (QRadioButton* button : {monthly_, daily_}) {
         connect(button, &QRadioButton::clicked, this, [this] { Redraw(); });
     }
@@ -179,9 +183,11 @@ void OutputDailyPage::BuildControls() {
     decimalsRow->addWidget(decimalsLabel);
     decimalsRow->addWidget(decimals_);
     decimalsRow->addStretch();
+    // The decimal places below the boxes, not beside them, for the same
+    // reason.
     grid->addWidget(showDiversion_, 0, 0, 1, 2);
     grid->addWidget(showDepletion_, 0, 2);
-    grid->addLayout(decimalsRow, 0, 3);
+    grid->addLayout(decimalsRow, 4, 0, 1, 3);
     grid->addWidget(positive_, 1, 0);
     grid->addWidget(trimId_, 1, 1);
     grid->addWidget(totals_, 1, 2);
@@ -211,6 +217,8 @@ void OutputDailyPage::BuildControls() {
     table_->setObjectName(QStringLiteral("1032"));
     table_->SetEditable(false);
     table_->SetFixedRowCount(1);
+    // Printed pages repeat the first column, the years and row labels.
+    table_->SetPrintRepeatedColumns(1);
     table_->SetRowCount(1);
     table_->SetColumnCount(1);
     right->addWidget(table_, 1);
@@ -346,6 +354,7 @@ void OutputDailyPage::Redraw() {
 
     const std::vector<int> items = SelectedRows(*items_);
     const std::vector<int> years = SelectedRows(*years_);
+    table_->SetPrintTitle(TableTitle());
     if (items.empty() || years.empty()) {
         table_->DeleteNonFixedRows();
         return;
@@ -359,6 +368,16 @@ void OutputDailyPage::Redraw() {
     writer->SelectYears(years);
     writer->WriteColumnHeaders();
     writer->Write(items);
+}
+
+QString OutputDailyPage::TableTitle() const {
+    QStringList items;
+    for (int row : SelectedRows(*items_))
+        items << items_->item(row)->text();
+    std::vector<int> years;
+    for (int row : SelectedRows(*years_))
+        years.push_back(years_->item(row)->text().toInt());
+    return PrintTitle(Document(), items, years);
 }
 
 void OutputDailyPage::ReadDecimalPlaces() {

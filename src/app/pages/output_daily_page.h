@@ -115,6 +115,8 @@ class OutputDailyPage : public SheetPage {
     void ReadDecimalPlaces();
     // The layout and options the controls choose.
     ruvola::ExportOptions ChosenOptions() const;
+    // The title of the printed table: the project, the items and years shown.
+    QString TableTitle() const;
     void OnDecimalTextChanged(const QString& text);
     void OnSelectionChanged();
     void OnLayoutBoxClicked(QCheckBox* box);

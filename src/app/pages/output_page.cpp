@@ -23,6 +23,7 @@
 #include "document/table_copy_setting.h"
 #include "grid/grid_widget.h"
 #include "grid/table_context_menu.h"
+#include "pages/print_title.h"
 #include "pages/schedule_output.h"
 #include "project/project.h"
 #include "shell/wait_cursor.h"
@@ -44,6 +45,8 @@ GridWidget* NewTable(const char* id, int columns, QWidget* parent) {
     table->SetEditable(false);
     table->SetFixedRowCount(1);
     table->SetFixedColumnCount(0);
+    // Printed pages repeat the first column, the periods or times.
+    table->SetPrintRepeatedColumns(1);
     table->SetColumnCount(columns);
     table->SetRowCount(1);
     return table;
@@ -187,6 +190,12 @@ void OutputPage::Redraw() {
     SetHeadings(*depletion_, DepletionHeadings(u, r));
     WriteScheduleTables(*schedule_, *depletion_, Document().GetProject(), SelectedSites(),
                         Precision(), RateFactor(u));
+    QStringList sites;
+    for (int row : SelectedSites())
+        sites << sites_->item(row)->text();
+    schedule_->SetPrintTitle(PrintTitle(Document(), sites) + QStringLiteral(" (pumping schedule)"));
+    depletion_->SetPrintTitle(PrintTitle(Document(), sites) +
+                              QStringLiteral(" (stream depletion)"));
 }
 
 void OutputPage::ReadDecimalPlaces() {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "common/recording_ui.h"
@@ -169,6 +170,22 @@ TEST_F(PropertiesDlgTest, ClickingAStepTextPicksItsButton) {
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(dlg.DailyStepsLabel(), &release);
     EXPECT_TRUE(dlg.DailyStepsButton()->isChecked());
+}
+
+// The step texts wrap; however small the dialog is made (a scaled-up screen
+// has little room), it keeps the room they need and shows them whole.
+TEST_F(PropertiesDlgTest, StepTextsAreNeverCutOff) {
+    PropertiesDlg dlg(Forecast());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (const QSize asked : {QSize(1, 1), QSize(1200, 1), dlg.size()}) {
+        dlg.resize(asked);
+        QTest::qWait(20);
+        for (QLabel* label : {dlg.MonthlyStepsLabel(), dlg.DailyStepsLabel()}) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->text().toStdString() << " at " << dlg.width() << " x " << dlg.height();
+        }
+    }
 }
 
 TEST_F(PropertiesDlgTest, OkReadsTheSettings) {

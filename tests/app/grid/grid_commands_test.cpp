@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <set>
 
 #include "common/recording_ui.h"
 #include "grid/grid_fixture.h"
@@ -77,6 +80,67 @@ TEST(GridPrint, PrintsTheWholeTableToAPdfFile) {
     printer.setOutputFileName(dir.filePath("table.pdf"));
     ASSERT_TRUE(grid.PrintTo(printer));
     EXPECT_TRUE(IsPdf(dir.filePath("table.pdf")));
+}
+
+// The text of each page of a PDF file, by pdftotext (poppler-utils).
+QStringList PdfPageTexts(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// A printed page says by itself what it shows: the table's title above it,
+// and the row labels (an ordinary first column, the years) on every page
+// across, as the fixed rows are on every page down.
+TEST(GridPrint, EveryPageCarriesTheTitleAndTheRepeatedColumn) {
+    GridWidget grid;
+    grid.SetRowCount(121);
+    grid.SetColumnCount(30);
+    grid.SetFixedRowCount(1);
+    for (int c = 0; c < 30; ++c)
+        grid.SetCellText(0, c, c == 0 ? QStringLiteral("Year") : QStringLiteral("Col%1").arg(c));
+    for (int r = 1; r < 121; ++r) {
+        grid.SetCellText(r, 0, QString::number(1900 + r));
+        for (int c = 1; c < 30; ++c)
+            grid.SetCellText(r, c, QStringLiteral("v%1x%2").arg(r).arg(c));
+    }
+    grid.AutoSizeColumns();
+    grid.SetPrintRepeatedColumns(1);
+    const QString title = QStringLiteral("wells.dsi: North Well, Net Impact on Stream; 1901-2020");
+    grid.SetPrintTitle(title);
+
+    const std::vector<GridWidget::PrintedPage> pages = grid.PrintedPages(600, 800, 1);
+    ASSERT_GT(pages.size(), 4u);
+    std::set<int> rows;
+    std::set<int> columns;
+    for (const GridWidget::PrintedPage& page : pages) {
+        ASSERT_GE(page.columns.size(), 2u);
+        EXPECT_EQ(page.columns.front(), 0);
+        EXPECT_EQ(page.rows.front(), 0);
+        rows.insert(page.rows.begin(), page.rows.end());
+        columns.insert(page.columns.begin(), page.columns.end());
+    }
+    EXPECT_EQ(rows.size(), 121u);
+    EXPECT_EQ(columns.size(), 30u);
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("table.pdf"));
+    ASSERT_TRUE(grid.PrintTo(printer));
+    const QStringList texts = PdfPageTexts(dir.filePath("table.pdf"));
+    ASSERT_GT(texts.size(), 2);
+    for (qsizetype n = 0; n < texts.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(texts[n].contains(title)) << texts[n].left(200).toStdString();
+        EXPECT_TRUE(texts[n].contains(QStringLiteral("Year")));
+        EXPECT_TRUE(texts[n].contains(
+            QRegularExpression(QStringLiteral("\\b19[0-9][0-9]\\b|\\b20[0-2][0-9]\\b"))));
+    }
 }
 
 TEST(TableContextMenu, PopupsCarryTheirItemsAndIds) {
@@ -248,9 +312,8 @@ TEST(TableContextMenu, PrintingOverAnExistingFileAsksFirst) {
         SetPrintDialogHook({});
         EXPECT_EQ(shown, 2);
         ASSERT_EQ(ui.questions.size(), static_cast<size_t>(c.questions));
-        EXPECT_EQ(ui.questions[0],
-                  QDir::toNativeSeparators(kept).toStdString() +
-                      " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(ui.questions[0], QDir::toNativeSeparators(kept).toStdString() +
+                                       " already exists.\nDo you want to replace it?");
         QFile file(kept);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("the user's own file\n"));

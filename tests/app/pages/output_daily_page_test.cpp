@@ -17,7 +17,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "charts/graph_dlg.h"
 #include "document/quorrel_sheet.h"
@@ -26,6 +28,7 @@
 #include "grid/table_context_menu.h"
 #include "pages/output_daily_page.h"
 #include "shell/app_printer.h"
+#include "shell/child_frame.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
@@ -516,6 +519,51 @@ TEST_F(OutputPageTest, HiddenYearTypeButtonsChangeTheProjectAsOneStep) {
     EXPECT_EQ(doc_->GetProject().viewYearMode, ruvola::YearType::Calendar);
     EXPECT_EQ(page->YearList().item(0)->text(), QStringLiteral("2011"));
     EXPECT_TRUE(Control<QRadioButton>(page, "1014")->isChecked());
+}
+
+// On a small or scaled-up screen (1280 x 720 at twice the scale leaves a
+// project window about 1000 x 480) the table gives up room first: Export,
+// Save To File, Plot and Print stay in the window, without scrolling.
+// Printed, the table says what it shows and repeats the years on every page.
+TEST_F(OutputPageTest, PrintedTableCarriesATitle) {
+    OutputDailyPage* page = Open(QStringLiteral("irrigation_monthly"));
+    ASSERT_NE(page, nullptr);
+    for (int row : {0, 11})
+        page->ItemList().item(row)->setSelected(true);
+    for (int row : {0, 1, 2, 4})
+        page->YearList().item(row)->setSelected(true);
+    EXPECT_EQ(
+        page->Table().PrintTitle(),
+        QStringLiteral(
+            "irrigation_monthly.dsi: Smith Farm Well 1, Net Impact on Stream; 2006-2008, 2010"));
+    EXPECT_EQ(page->Table().PrintRepeatedColumns(), 1);
+}
+
+TEST_F(OutputPageTest, ButtonsStayInASmallWindow) {
+    OutputDailyPage* page = Open(QStringLiteral("irrigation_monthly"));
+    ASSERT_NE(page, nullptr);
+    CQuorrelView* view = doc_->Views().first();
+    view->Sheet()->ShowPage(QuorrelSheet::kOutputPage);
+    Frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    CChildFrame* frame = view->Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->showNormal();
+    frame->resize(QSize(1000, 480) + frame->size() - view->size());
+    ProcessEvents();
+    ASSERT_EQ(view->size(), QSize(1000, 480));
+    const QRect shown = view->viewport()->rect();
+    for (const char* id : {"1067", "1054", "1013", "1018"}) {
+        SCOPED_TRACE(id);
+        auto* button = Control<QPushButton>(page, id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        const QRect place(button->mapTo(view->viewport(), QPoint()), button->size());
+        EXPECT_TRUE(shown.contains(place))
+            << place.x() << "," << place.y() << " in " << shown.width() << " x " << shown.height();
+    }
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(OutputPageTest, PlotOpensTheChartsOfTheSelection) {
