@@ -9,7 +9,7 @@ namespace ruvola {
 // message boxes, the runner with its console, the tests with a recorder. The
 // core never decides how a message is shown; it only says what to show.
 class UserInterface {
-public:
+  public:
     enum class Answer { Yes, No, Cancel };
 
     virtual ~UserInterface() = default;
@@ -38,7 +38,7 @@ public:
 // Prints messages on standard output and takes the default answer to every
 // question (Yes, or the default choice). Used when nothing else is installed.
 class ConsoleUserInterface : public UserInterface {
-public:
+  public:
     void ShowMessage(const std::string& text) override;
     Answer AskYesNo(const std::string& text, bool withCancel = false) override;
     int AskChoice(const std::string& title, const std::string& prompt,
@@ -54,13 +54,13 @@ void SetUserInterface(UserInterface* ui);
 // Installs an interface for the lifetime of the guard, then restores the
 // previous one.
 class ScopedUserInterface {
-public:
+  public:
     explicit ScopedUserInterface(UserInterface& ui);
     ~ScopedUserInterface();
     ScopedUserInterface(const ScopedUserInterface&) = delete;
     ScopedUserInterface& operator=(const ScopedUserInterface&) = delete;
 
-private:
+  private:
     UserInterface* previous_;
 };
 

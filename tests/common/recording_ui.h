@@ -12,10 +12,10 @@ namespace ruvola::test {
 // questions from queues the test fills (Yes and the default choice when the
 // queues are empty). Install it with ScopedUserInterface.
 class RecordingUi : public UserInterface {
-public:
-    std::vector<std::string> messages;   // ShowMessage and ShowInformation texts, in order
+  public:
+    std::vector<std::string> messages;      // ShowMessage and ShowInformation texts, in order
     std::vector<std::string> informations;  // ShowInformation texts alone
-    std::vector<std::string> questions;  // AskYesNo and AskChoice prompts, in order
+    std::vector<std::string> questions;     // AskYesNo and AskChoice prompts, in order
     std::deque<Answer> yesNoAnswers;
     std::deque<int> choiceAnswers;
 
