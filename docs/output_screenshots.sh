@@ -16,7 +16,7 @@ esac
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$top/build}"
 bash "$top/scripts/setup.sh"
-cmake --build "$build" --target run_telmora quarnet_app
+cmake --build "$build" --target run_telmora output_shots
 
 work="$build/output-shots"
 rm -rf "$work"
@@ -25,14 +25,7 @@ chmod 700 "$work/runtime"
 cp "$top/examples/irrigation_monthly.dsi" "$top/examples/irrigation_monthly.dsu" "$work/"
 (cd "$work" && "$build/bin/run_telmora" irrigation_monthly.dsi > /dev/null)
 
-# shellcheck disable=SC2046  # pkg-config's flags are meant to split
-g++ -std=c++20 -fPIC -O1 -Wall -Wextra -Werror -DQUARNET_VERSION='"docs"' \
-  -I"$top/src" -I"$top/src/app" "$top/docs/output_shots.cpp" \
-  "$build/src/app/libquarnet_app.a" "$build/src/libruvola_core.a" \
-  $(pkg-config --cflags --libs Qt6Widgets Qt6Charts Qt6PrintSupport Qt6Network Qt6Svg) \
-  -lpthread -o "$work/output_shots"
-
 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
-  "$work/output_shots" "$work/irrigation_monthly.dsi" "$top/docs/output-page.png" \
+  "$build/bin/output_shots" "$work/irrigation_monthly.dsi" "$top/docs/output-page.png" \
   "$top/docs/chart.png"
 echo "Wrote $top/docs/output-page.png and $top/docs/chart.png"

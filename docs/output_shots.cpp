@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
     std::vector<quarnet::GraphDlg*> charts = quarnet::OpenModifiedPlot(std::move(plot), QString());
     if (charts.empty()) return 1;
     charts[0]->resize(900, 560);
-    QApplication::processEvents();
+    // The chart lays itself out, then marks its axis for the plot's width
+    // once that is known: let both happen before the picture is taken.
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
     const bool saved = charts[0]->grab().save(QString::fromLocal8Bit(argv[3]));
     charts[0]->close();
     return saved ? 0 : 1;
