@@ -521,9 +521,6 @@ TEST_F(OutputPageTest, HiddenYearTypeButtonsChangeTheProjectAsOneStep) {
     EXPECT_TRUE(Control<QRadioButton>(page, "1014")->isChecked());
 }
 
-// On a small or scaled-up screen (1280 x 720 at twice the scale leaves a
-// project window about 1000 x 480) the table gives up room first: Export,
-// Save To File, Plot and Print stay in the window, without scrolling.
 // Printed, the table says what it shows and repeats the years on every page.
 TEST_F(OutputPageTest, PrintedTableCarriesATitle) {
     OutputDailyPage* page = Open(QStringLiteral("irrigation_monthly"));
@@ -539,6 +536,9 @@ TEST_F(OutputPageTest, PrintedTableCarriesATitle) {
     EXPECT_EQ(page->Table().PrintRepeatedColumns(), 1);
 }
 
+// On a small or scaled-up screen (1280 x 720 at twice the scale leaves a
+// project window about 1000 x 480) the table gives up room first: Export,
+// Save To File, Plot and Print stay in the window, without scrolling.
 TEST_F(OutputPageTest, ButtonsStayInASmallWindow) {
     OutputDailyPage* page = Open(QStringLiteral("irrigation_monthly"));
     ASSERT_NE(page, nullptr);
