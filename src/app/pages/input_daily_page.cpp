@@ -61,13 +61,27 @@ class FlagScope {
     bool old_;
 };
 
-QLabel* BoldLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    QFont font = label->font();
+void SetBold(QLabel& label) {
+    QFont font = label.font();
     font.setBold(true);
-    label->setFont(font);
-    return label;
+    label.setFont(font);
 }
+
+// A label that wraps its text only when it has less room than the text
+// needs on one line (a plain wrapping label asks for a narrower width and
+// wraps even when the row has room to spare).
+class WrappingLabel : public QLabel {
+  public:
+    explicit WrappingLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+
+    QSize sizeHint() const override {
+        const QSize wrapped = QLabel::sizeHint();
+        const QMargins margins = contentsMargins();
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + margins.left() +
+                            margins.right() + 2 * margin();
+        return {std::max(wrapped.width(), oneLine), wrapped.height()};
+    }
+};
 
 void FillMonths(QComboBox& box, ruvola::YearType yearType) {
     box.clear();
@@ -107,9 +121,14 @@ QWidget* InputDailyPage::BuildTop() {
     auto* top = new QWidget(this);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
-    for (QLabel*& label : yearLabels_) {
-        label = BoldLabel(top);
-        row->addWidget(label);
+    for (size_t i = 0; i < yearLabels_.size(); ++i) {
+        // The forecast texts ("Post-End Year: ... [average of years ...]")
+        // can be longer than a small or scaled-up window is wide: they wrap
+        // when the row is short of room, so that the buttons beside them and
+        // the wells buttons below stay in reach.
+        yearLabels_[i] = i < 2 ? new QLabel(top) : new WrappingLabel(top);
+        SetBold(*yearLabels_[i]);
+        row->addWidget(yearLabels_[i]);
         row->addSpacing(12);
     }
     row->addStretch(1);

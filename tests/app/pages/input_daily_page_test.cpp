@@ -16,6 +16,7 @@
 #include "pages/input_page_fixture.h"
 #include "pages/wells_table.h"
 #include "shell/message_box_ui.h"
+#include "support/buttons_in_reach.h"
 #include "support/modal_answerer.h"
 
 namespace quarnet::test {
@@ -259,6 +260,25 @@ TEST_F(InputDailyPageTest, ARechargeSiteShowsSevenKindsAndTheStorageBox) {
     // The recharge records take the period of the pumping records.
     EXPECT_EQ(P().sites[0].rechargeRecords.FirstYear(), 2000);
     EXPECT_EQ(P().sites[0].rechargeRecords.YearCount(), 3);
+}
+
+// In a 990 x 684 main window (nine tenths of a 1100 x 760 screen, or a
+// normal one at twice the scale) long forecast texts give up their line
+// before the buttons leave the window: the wells buttons, the seven kinds of
+// a recharge site and the run period's check box stay in reach.
+TEST_F(InputDailyPageTest, ButtonsStayInASmallWindow) {
+    ruvola::Project project = SmallProject(2);
+    project.presynthLabel = "average of years 2001, 2002, 2003, 2004, 2005, 2006, 2007";
+    project.synthLabel = "average of years 2016, 2017, 2018, 2019, 2020";
+    project.sites[1].pumpingType = PumpingType::Recharge;
+    InputDailyPage* page = Open(project);
+    ASSERT_NE(page, nullptr);
+    for (int site : {0, 1}) {
+        SCOPED_TRACE(site);
+        page->SelectSite(site);
+        ExpectButtonsInReach(Frame(), *page, QSize(990, 684));
+    }
+    EXPECT_TRUE(page->KindButton(6)->isVisible());
 }
 
 // Which records table layout each kind gets, daily project.

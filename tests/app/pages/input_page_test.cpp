@@ -22,6 +22,7 @@
 #include "pages/schedule_wells_table.h"
 #include "project/project_file_reader.h"
 #include "shell/main_frame.h"
+#include "support/buttons_in_reach.h"
 #include "support/modal_answerer.h"
 
 namespace quarnet::test {
@@ -84,9 +85,8 @@ TEST_F(OriginalInputPageTest, ShowsTheWellsAndTheFirstWellsSchedule) {
               (QStringList{"Well Name", "Description", "Boundary Condition", "W to Bdry (Ft)",
                            "B to Bdry (Ft)", "Transmissivity (GPD/FT)", "Specific Yield",
                            "X to Well (Ft)", "SDF", "Streambed Conductance (ft/day)",
-                           "Aquitard K' (ft/day)", "Aquitard B' (Ft)",
-                           "Aquitard B'' (Ft)", "Aquitard Specific Yield",
-                           "Stream Width (Ft)", "Use Partial Stream",
+                           "Aquitard K' (ft/day)", "Aquitard B' (Ft)", "Aquitard B'' (Ft)",
+                           "Aquitard Specific Yield", "Stream Width (Ft)", "Use Partial Stream",
                            "Left limit of stream segment", "Right limit of stream segment"}));
     EXPECT_EQ(table.CellText(2, wells::kName), "W1");
     EXPECT_EQ(table.CellText(2, wells::kDescription), "well 1");
@@ -118,6 +118,14 @@ TEST_F(OriginalInputPageTest, ShowsTheWellsAndTheFirstWellsSchedule) {
     EXPECT_EQ(page->RecordsTitleText(), "Pumping records for W1");
     EXPECT_EQ(page->IntervalEdit()->text(), "2");
     EXPECT_EQ(page->CyclesEdit()->text(), "8");
+}
+
+// In a 990 x 684 main window (a small or scaled-up screen) the tables give up
+// room before the wells and schedule buttons leave the window.
+TEST_F(OriginalInputPageTest, ButtonsStayInASmallWindow) {
+    InputPage* page = Open(ScheduleProject(2));
+    ASSERT_NE(page, nullptr);
+    ExpectButtonsInReach(Frame(), *page, QSize(990, 684));
 }
 
 TEST_F(OriginalInputPageTest, AProjectWithoutWellsHasNothingToShowOrEdit) {
