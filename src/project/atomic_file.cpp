@@ -222,9 +222,14 @@ AtomicFile::AtomicFile(std::string path) {
             // written, wherever its process runs.
             ::flock(fd_, LOCK_EX | LOCK_NB);
             tempSlot_ = RegisterTemporaryFile(temp_);
+            // The old file's permissions carry over only from a file of the
+            // user's own, and never the setuid, setgid or sticky bits: a
+            // file planted by someone else as world-writable or setuid
+            // must not hand its mode to the user's new file.
             struct stat existing {};
-            if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-                ::fchmod(fd_, existing.st_mode & 07777);
+            if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+                existing.st_uid == ::geteuid()) {
+                ::fchmod(fd_, existing.st_mode & 0777);
             }
         }
         ::pthread_sigmask(SIG_SETMASK, &old, nullptr);

@@ -16,7 +16,9 @@
 // running the program: in a shared folder another user could otherwise plant
 // "X.dso" as a link to any file of the user's and have it overwritten. Such a
 // link is refused (IsOpen() false, Error() says why). A new file gets the
-// usual permissions (0666 less the umask); a replaced file keeps its mode.
+// usual permissions (0666 less the umask); a replaced file keeps its
+// permission bits (never setuid, setgid or sticky) when it belongs to the
+// user, and otherwise gets those of a new file.
 //
 // The temporary file is named ".ruvola-save-PID-N.tmp" and held under a lock
 // while it is written. It is removed when the writer is stopped by SIGTERM,

@@ -62,6 +62,42 @@ TEST(AtomicFile, ReplacesTheTargetOnlyOnCommit) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A replacement keeps the permission bits of a file of the user's, never its
+// setuid, setgid and sticky bits, and takes nothing from another user's
+// file (planted in a shared folder as world-writable or setuid): it gets the
+// mode of a new file. Another owner needs root.
+TEST(AtomicFile, AReplacementTakesOnlyThePermissionBitsOfTheUsersOwnFile) {
+    const mode_t oldMask = ::umask(022);
+    struct Case {
+        mode_t mode;
+        uid_t owner;
+        mode_t expected;
+    };
+    const uid_t self = ::geteuid();
+    const Case cases[] = {
+        {0640, self, 0640},  {06777, self, 0777}, {01754, self, 0754},
+        {06777, 4321, 0644}, {0600, 4321, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << c.mode << " owned by " << std::dec << c.owner);
+        if (c.owner != self && self != 0) continue;  // needs root to give the file away
+        TempFolder folder;
+        const std::string path = folder.Path("p.dso");
+        WriteFile(path, "old");
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        AtomicFile file(path);
+        file.Stream() << "new";
+        ASSERT_TRUE(file.Commit()) << file.Error();
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        EXPECT_EQ(st.st_uid, self);
+    }
+    ::umask(oldMask);
+}
+
 TEST(AtomicFile, WritesThroughASymbolicLink) {
     TempFolder folder;
     const std::string real = folder.Path("real.dsi");
