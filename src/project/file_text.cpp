@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace ruvola {
 
@@ -39,13 +40,20 @@ void FileText::Done(std::size_t from, std::size_t to) const {
 
 bool FileText::Load(const std::string& path) {
     Release();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    error_.clear();
+    auto fail = [&](int fd, int error) {
+        error_ = error != 0 ? std::strerror(error) : "not a file";
+        if (fd >= 0) ::close(fd);
+        Release();
         return false;
-    }
+    };
+    // Without O_NONBLOCK the open of a pipe would wait for a writer, for
+    // ever: a pipe planted as "p.dsi" must be refused, not wait.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(-1, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(fd, errno);
+    if (!S_ISREG(info.st_mode)) return fail(fd, 0);
     const std::size_t size = static_cast<std::size_t>(info.st_size);
     if (size >= (std::size_t{1} << 20)) {
         // A large file is mapped rather than copied: copying it out of the
@@ -53,8 +61,8 @@ bool FileText::Load(const std::string& path) {
         // another program while it is mapped would fault on the lost pages;
         // the files this reads are replaced whole when saved, never cut.)
         void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p == MAP_FAILED) return fail(fd, errno);
         ::close(fd);
-        if (p == MAP_FAILED) return false;
         data_ = static_cast<char*>(p);
         size_ = mapped_ = size;
         return true;
@@ -63,23 +71,21 @@ bool FileText::Load(const std::string& path) {
     // read as far as that.
     const std::size_t capacity = size;
     data_ = static_cast<char*>(std::malloc(capacity > 0 ? capacity : 1));
-    if (data_ == nullptr) {
-        ::close(fd);
-        return false;
-    }
+    if (data_ == nullptr) return fail(fd, ENOMEM);
     while (size_ < capacity) {
         const ssize_t n = ::read(fd, data_ + size_, capacity - size_);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            Release();
-            return false;
-        }
+        if (n < 0) return fail(fd, errno);
         if (n == 0) break;  // the file shrank
         size_ += static_cast<std::size_t>(n);
     }
     ::close(fd);
     return true;
+}
+
+std::string UnableToOpenMessage(std::string_view kind, const std::string& path,
+                                const std::string& reason) {
+    return "Unable to open " + std::string(kind) + " " + path + " (" + reason + ")\n";
 }
 
 TextStreamBuffer::TextStreamBuffer(std::string_view text) {

@@ -18,8 +18,10 @@ class FileText {
     FileText(const FileText&) = delete;
     FileText& operator=(const FileText&) = delete;
 
-    // Reads all of `path`. False when it cannot be opened or read; the text
-    // is then empty.
+    // Reads all of `path`. False when it cannot be opened or read, or when
+    // it is not a regular file (a folder, a pipe, a device: a pipe is opened
+    // without waiting for a writer, so nothing hangs on one); the text is
+    // then empty and Error() tells why.
     bool Load(const std::string& path);
 
     std::string_view Text() const { return {data_, size_}; }
@@ -31,13 +33,24 @@ class FileText {
     // again: the text is unchanged). Text read into memory stays as it is.
     void Done(std::size_t from, std::size_t to) const;
 
+    // Why the last Load failed: the system's reason ("No such file or
+    // directory", "Permission denied") or "not a file".
+    const std::string& Error() const { return error_; }
+
   private:
     void Release();
 
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;  // bytes mapped from the system, 0 when allocated
+    std::string error_;
 };
+
+// The message of a reader that cannot open its file, naming the file by its
+// kind: "Unable to open KIND PATH (REASON)" and a line end, as in "Unable to
+// open project file wells.dsi (Permission denied)".
+std::string UnableToOpenMessage(std::string_view kind, const std::string& path,
+                                const std::string& reason);
 
 // Reads `text` (not owned; it must outlive the buffer). Seeking within the
 // text works, so a stream over it can tell how much input is left.

@@ -189,7 +189,7 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
     // A daily run over decades writes hundreds of megabytes: the file is
     // read in place (FileText maps it) rather than copied through a stream.
     FileText text;
-    if (!text.Load(file)) return "Unable to open output file " + file + "\n";
+    if (!text.Load(file)) return UnableToOpenMessage("output file", file, text.Error());
     TextStreamBuffer buffer(text.Text());
     std::istream in(&buffer);
 

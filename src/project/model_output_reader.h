@@ -17,14 +17,13 @@ namespace ruvola {
 // message; the project reader drops it, so a project without output simply
 // shows no results.
 //
-// A file that cannot be opened gives "Unable to open output file PATH" and a
-// line end, and changes nothing. Otherwise, in a Modified project every
-// site's `output` is dimensioned to the run window and each shown site reads
-// as many rows as the window has steps; in an Original project `output` is
-// emptied and each shown site reads one schedule row per expanded record and
-// one depletion row per step. Text left after the last block shows "Warning:
-// output contains extra data." (the results read stay). A Modified project's
-// totals are then rebuilt (SummarizeRun).
+// A file that cannot be opened (or is not a regular file) gives "Unable to
+// open output file PATH (REASON)" and a line end, and changes nothing. Otherwise, in a Modified
+// project every site's `output` is dimensioned to the run window and each shown site reads as many
+// rows as the window has steps; in an Original project `output` is emptied and each shown site
+// reads one schedule row per expanded record and one depletion row per step. Text left after the
+// last block shows "Warning: output contains extra data." (the results read stay). A Modified
+// project's totals are then rebuilt (SummarizeRun).
 //
 // A file that ends before its last block does (a run stopped while writing,
 // a copy cut short, a row cut in half) shows and returns "The model output

@@ -837,7 +837,7 @@ std::string ReadProject(Project& project, const std::string& path, bool skipOutp
     }
 
     FileText file;
-    if (!file.Load(path)) return "Unable to open project file " + path + "\n";
+    if (!file.Load(path)) return UnableToOpenMessage("project file", path, file.Error());
     // The text of the sites read is given back as the reading goes: a
     // basin-wide daily file takes as much memory again as its sites.
     const std::string message =

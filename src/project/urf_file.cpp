@@ -1,10 +1,10 @@
 #include "project/urf_file.h"
 
-#include <fstream>
 #include <iostream>
 #include <limits>
 
 #include "project/atomic_file.h"
+#include "project/file_text.h"
 #include "project/keyed_reader.h"
 
 namespace ruvola {
@@ -30,10 +30,6 @@ bool ReadList(std::istream& in, std::vector<double>& list) {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     list = std::move(values);
     return true;
-}
-
-std::string OpenFailure(const std::string& path) {
-    return "Unable to open URF file " + path + "\n";
 }
 
 }  // namespace
@@ -80,11 +76,13 @@ bool WriteUrfFile(const Project& project, const std::string& projectPath, std::s
 bool ReadUrfFile(Project& project, const std::string& projectPath, float version,
                  TimeUnits headerUnits) {
     const std::string path = UrfFilePath(projectPath);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << OpenFailure(path);
+    FileText file;
+    if (!file.Load(path)) {
+        std::cerr << UnableToOpenMessage("URF file", path, file.Error());
         return false;
     }
+    TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
     const bool bothLists = version >= 2.8f;
     const TimeUnits units =
         project.timeUnits == TimeUnits::NotSet ? headerUnits : project.timeUnits;

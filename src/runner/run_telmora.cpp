@@ -136,8 +136,14 @@ int Run(const Arguments& args, RunnerConsole& console) {
 
 int Summarize(const Arguments& args, RunnerConsole& console) {
     Project project;
-    const std::string message = ReadProjectFile(project, args.projectFile, true, console);
+    const std::string message = ReadProjectFile(project, args.projectFile, false, console);
     if (!message.empty()) return Fail(message, console);
+    // No output file is no run yet (below); one that is there but cannot be
+    // read says why.
+    const std::string output = ReadModelOutput(project, args.projectFile);
+    std::error_code ec;
+    if (!output.empty() && std::filesystem::exists(project.name + ".dso", ec))
+        return Fail(output, console);
     // Totals of a file cut short would pass for the run's.
     if (project.outputIncomplete)
         return Fail(IncompleteOutputMessage(project.name + ".dso"), console);

@@ -169,8 +169,9 @@ TEST(ReadModelOutput, MissingFileChangesNothing) {
     TempFolder folder;
     Project project = OriginalProject({TwoDaySite("A", 1)});
     const std::string path = folder.Path("none.dsi");
-    EXPECT_EQ(ReadModelOutput(project, path),
-              "Unable to open output file " + folder.Path("none.dso") + "\n");
+    EXPECT_EQ(
+        ReadModelOutput(project, path),
+        "Unable to open output file " + folder.Path("none.dso") + " (No such file or directory)\n");
     EXPECT_EQ(project.sites[0].depletion.size(), 2u);
     EXPECT_EQ(project.sites[0].depletion[1].rate, 7);
 }

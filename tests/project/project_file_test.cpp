@@ -745,13 +745,14 @@ TEST(ProjectFile, DispatchByExtension) {
     TempFolder folder;
     Project p;
     EXPECT_EQ(ReadProject(p, folder.Path("missing.dso"), false, false, false), "");
+    const std::string missing = " (No such file or directory)\n";
     EXPECT_EQ(ReadProject(p, folder.Path("missing.dsi"), false, false, false),
-              "Unable to open project file " + folder.Path("missing.dsi") + "\n");
-    // The importers answer for their files.
+              "Unable to open project file " + folder.Path("missing.dsi") + missing);
+    // The importers answer for their files, each calling it by its kind.
     EXPECT_EQ(ReadProject(p, folder.Path("data.txt"), false, false, false),
-              "Unable to open project file " + folder.Path("data.txt") + "\n");
+              "Unable to open text file " + folder.Path("data.txt") + missing);
     EXPECT_EQ(ReadProject(p, folder.Path("old.sdf"), false, false, false),
-              "Unable to open project file " + folder.Path("old.sdf") + "\n");
+              "Unable to open Ambrel file " + folder.Path("old.sdf") + missing);
     EXPECT_TRUE(p.name.empty());
 }
 

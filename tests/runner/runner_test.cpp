@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -306,6 +307,52 @@ TEST(RunTelmora, SummaryOfAnOutputFileCutShortFails) {
               std::string::npos)
         << summary.output;
     EXPECT_EQ(summary.output.find("Total"), std::string::npos);
+}
+
+// A pipe where the project file or its model output should be is refused at
+// once by every command, with the reason; none waits for a writer (nor, for
+// --iterate, ignores the stop signals meanwhile). A read that fails says
+// why.
+TEST(RunTelmora, AFileThatIsNoRegularFileIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        const char* pipe;  // the file that is a pipe; nullptr: a folder in place of p.dsi
+        std::string arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"project file, run", "p.dsi", "p.dsi",
+         "Error: Unable to open project file p.dsi (not a file)"},
+        {"project file, summary", "p.dsi", "--summary p.dsi",
+         "Error: Unable to open project file p.dsi (not a file)"},
+        {"project file, iterate", "p.dsi", "--iterate p.dsi",
+         "Error: Unable to open project file p.dsi (not a file)"},
+        {"model output, summary", "p.dso", "--summary p.dsi",
+         "Error: Unable to open output file p.dso (not a file)"},
+        {"missing project file", "", "p.dsi",
+         "Error: Unable to open project file p.dsi (No such file or directory)"},
+        {"a folder", nullptr, "p.dsi", "Error: Unable to open project file p.dsi (not a file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        WriteProjectFile(folder, "Creek Well", 400, 4000);
+        ASSERT_EQ(RunTelmora(folder.Path(""), "p.dsi").exitCode, 0);
+        if (c.pipe == nullptr) {
+            fs::remove(folder.Path("p.dsi"));
+            fs::create_directory(folder.Path("p.dsi"));
+        } else if (*c.pipe != '\0') {
+            fs::remove(folder.Path(c.pipe));
+            ASSERT_EQ(::mkfifo(folder.Path(c.pipe).c_str(), 0600), 0);
+        } else {
+            fs::remove(folder.Path("p.dsi"));
+        }
+        const Outcome outcome =
+            test::RunShell(folder.Path(""), std::string("timeout -k 1 20 '") + RUN_TELMORA_PATH +
+                                                "' " + c.arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << outcome.output;
+    }
 }
 
 // Names in the folder that are temporary files of a save.

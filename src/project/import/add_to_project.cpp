@@ -1,9 +1,9 @@
 #include "project/import/add_to_project.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "common/user_interface.h"
+#include "project/file_text.h"
 #include "project/import/find_site.h"
 #include "project/import/merge_period.h"
 #include "project/import/merge_site.h"
@@ -38,7 +38,10 @@ bool ReadsAsYear(const std::string& field) {
 // historical end year) in the fourth. A consumptive-use model file has its
 // data scale word there, and a data-only file starts with a site name.
 bool HasProjectHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    FileText file;
+    if (!file.Load(path)) return false;  // the import says why
+    TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
     std::string line;
     ReadImportLine(in, line);
     const std::vector<std::string> fields = SplitTabs(line);

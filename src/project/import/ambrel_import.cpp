@@ -1,11 +1,11 @@
 #include "project/import/ambrel_import.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "project/change_period.h"
+#include "project/file_text.h"
 #include "project/forecast_label.h"
 #include "project/import/set_year_type.h"
 #include "project/import/text_fields.h"
@@ -91,10 +91,11 @@ std::vector<int> ReadYearOffsets(std::istream& in, int count, int base) {
 }  // namespace
 
 std::string ImportAmbrel(Project& project, const std::string& path, bool sitesOnly) {
-    // A folder (or a pipe) of that name opens but holds no file to import.
-    std::ifstream in;
-    if (IsReadableFile(path)) in.open(path, std::ios::binary);
-    if (!in.is_open()) return "Unable to open project file " + path + "\n";
+    // Read whole: a folder or a pipe of that name is refused at once.
+    FileText file;
+    if (!file.Load(path)) return UnableToOpenMessage("Ambrel file", path, file.Error());
+    TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
     project.name = ProjectNameFromPath(path);
 
     std::string line;

@@ -1,11 +1,11 @@
 #include "project/import/consumption_model_import.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "common/user_interface.h"
 #include "project/change_period.h"
+#include "project/file_text.h"
 #include "project/import/find_site.h"
 #include "project/import/text_fields.h"
 #include "project/import/year_type_question.h"
@@ -40,10 +40,11 @@ void KeepPositive(const std::string& field, double& value) {
 
 std::string ImportConsumptionModel(Project& project, const std::string& path, YearType yearType,
                                    bool sitesOnly, bool askYearType) {
-    // A folder (or a pipe) of that name opens but holds no file to import.
-    std::ifstream in;
-    if (IsReadableFile(path)) in.open(path, std::ios::binary);
-    if (!in.is_open()) return "Unable to open project file " + path + "\n";
+    // Read whole: a folder or a pipe of that name is refused at once.
+    FileText file;
+    if (!file.Load(path)) return UnableToOpenMessage("text file", path, file.Error());
+    TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
     project.name = ProjectNameFromPath(path);
     if (askYearType) {
         if (const auto chosen = AskImportYearType(project.viewYearMode)) {

@@ -1,8 +1,5 @@
 #include "project/import/text_fields.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace ruvola {
 
 bool ReadImportLine(std::istream& in, std::string& line) {
@@ -69,11 +66,6 @@ bool IsDigits(const std::string& text) {
         if (c < '0' || c > '9') return false;
     }
     return true;
-}
-
-bool IsReadableFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace ruvola

@@ -26,10 +26,6 @@ std::string Unquote(const std::string& text);
 // The text in lower case (ASCII letters only).
 std::string Lower(const std::string& text);
 
-// Whether `path` names a regular file (after links): a folder or a pipe
-// named like an import file is reported as a file that cannot be opened.
-bool IsReadableFile(const std::string& path);
-
 // Whether the text is a non-empty run of decimal digits.
 bool IsDigits(const std::string& text);
 

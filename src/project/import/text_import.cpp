@@ -1,7 +1,6 @@
 #include "project/import/text_import.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "common/boundary_conditions.h"
 #include "common/user_interface.h"
 #include "project/change_period.h"
+#include "project/file_text.h"
 #include "project/forecast_label.h"
 #include "project/import/find_site.h"
 #include "project/import/text_fields.h"
@@ -430,10 +430,11 @@ bool TextImporter::ReadData(Site& site, const std::string& firstLine) {
 
 std::string ImportText(Project& project, const std::string& path, bool sitesOnly,
                        bool askYearType) {
-    // A folder (or a pipe) of that name opens but holds no file to import.
-    std::ifstream in;
-    if (IsReadableFile(path)) in.open(path, std::ios::binary);
-    if (!in.is_open()) return "Unable to open project file " + path + "\n";
+    // Read whole: a folder or a pipe of that name is refused at once.
+    FileText file;
+    if (!file.Load(path)) return UnableToOpenMessage("text file", path, file.Error());
+    TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
 
     std::string first;
     ReadImportLine(in, first);

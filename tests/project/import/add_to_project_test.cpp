@@ -183,7 +183,8 @@ TEST_F(MergeCommands, AddToProjectRefusalsMergeNothing) {
     EXPECT_EQ(ui.messages,
               (std::vector<std::string>{
                   "Can't import Dravlin (original) mode datasaets.",
-                  "Unable to open project file " + folder.Path("missing.dsi") + "\n",
+                  "Unable to open project file " + folder.Path("missing.dsi") +
+                      " (No such file or directory)\n",
                   "Parse error looking for 'start year=' header in file " + broken + "\n"}));
     EXPECT_EQ(open.sites.size(), before.sites.size());
     EXPECT_EQ(RateAt(open, open.sites[0], 2001, 0), 2001);
@@ -300,8 +301,8 @@ TEST_F(MergeCommands, AddSpecialReadsOtherFilesStraightIntoTheProject) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].rfind("Wrong number of values read for first data card.", 0), 0u);
     AddSpecial(open, folder.Path("missing.dsi"), SiteNaming::KeepOriginal);
-    EXPECT_EQ(ui.messages.back(),
-              "Unable to open project file " + folder.Path("missing.dsi") + "\n");
+    EXPECT_EQ(ui.messages.back(), "Unable to open project file " + folder.Path("missing.dsi") +
+                                      " (No such file or directory)\n");
     EXPECT_EQ(open.startYear, 2000);
     // Only the text import asked its question.
     EXPECT_EQ(ui.questions, std::vector<std::string>{"Year Type:"});

@@ -221,7 +221,8 @@ TEST_F(AmbrelImport, CardMessagesEndWithTheOffendingLine) {
 
     Project r;
     EXPECT_EQ(ImportAmbrel(r, folder.Path("missing.sdf"), false),
-              "Unable to open project file " + folder.Path("missing.sdf") + "\n");
+              "Unable to open Ambrel file " + folder.Path("missing.sdf") +
+                  " (No such file or directory)\n");
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -182,7 +182,8 @@ TEST_F(ConsumptionModelImport, MessagesForFilesItCannotTake) {
     Project p;
     EXPECT_EQ(
         ImportConsumptionModel(p, folder.Path("missing.txt"), YearType::Calendar, false, false),
-        "Unable to open project file " + folder.Path("missing.txt") + "\n");
+        "Unable to open text file " + folder.Path("missing.txt") +
+            " (No such file or directory)\n");
     EXPECT_EQ(Import(p, "1990\t2000\t2000\n"), header);
     EXPECT_EQ(Import(p, "90\t2000\t2000\tmonthly\n"), header);
     EXPECT_EQ(Import(p, "1990\t9999\t2000\tmonthly\n"), header);

@@ -243,9 +243,10 @@ TEST_F(TextImport, AFolderNamedLikeAnImportFileCannotBeOpened) {
         const std::string path = folder.Path(name);
         std::filesystem::create_directory(path);
         Project p;
-        const std::string expected = "Unable to open project file " + path + "\n";
+        const std::string expected = "Unable to open text file " + path + " (not a file)\n";
         EXPECT_EQ(ImportText(p, path, false, false), expected);
-        EXPECT_EQ(ImportAmbrel(p, path, false), expected);
+        EXPECT_EQ(ImportAmbrel(p, path, false),
+                  "Unable to open Ambrel file " + path + " (not a file)\n");
         EXPECT_EQ(ImportConsumptionModel(p, path, YearType::Calendar, false, false), expected);
         EXPECT_TRUE(ui.messages.empty());
     }
@@ -487,7 +488,8 @@ TEST_F(TextImport, LinesAroundTheSitesAndTheEndOfTheImport) {
 TEST_F(TextImport, MessagesForFilesItCannotTake) {
     Project p;
     EXPECT_EQ(ImportText(p, folder.Path("missing.txt"), false, false),
-              "Unable to open project file " + folder.Path("missing.txt") + "\n");
+              "Unable to open text file " + folder.Path("missing.txt") +
+                  " (No such file or directory)\n");
     // Four fields: the consumption model's file, left to its importer.
     EXPECT_EQ(Import(p, "1990\t2000\t2000\tmonthly\nW\t1\t0\n"), kConsumptionModelAnswer);
     // No header: data for the sites of an existing project only.
