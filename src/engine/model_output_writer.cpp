@@ -22,6 +22,16 @@ void ModelOutputWriter::AppendBlock(std::string_view block) {
 std::string ModelOutputWriter::Commit() {
     if (!file_.IsOpen()) return OpenMessage();
     if (file_.Commit()) return {};
+    return WriteMessage();
+}
+
+std::string ModelOutputWriter::Prepare() {
+    if (!file_.IsOpen()) return OpenMessage();
+    if (file_.Prepare()) return {};
+    return WriteMessage();
+}
+
+std::string ModelOutputWriter::WriteMessage() const {
     return "Unable to write output save file " + path_ + " (" + file_.Error() + ")\n";
 }
 

@@ -36,6 +36,14 @@ class ModelOutputWriter {
     // line end; the old file is then as it was.
     std::string Commit();
 
+    // Writes out and flushes what was appended, leaving only the rename
+    // (the caller's, with the files it belongs with: CommitAll over File()).
+    // Messages as for Commit.
+    std::string Prepare();
+    // The message for a failure of File() in CommitAll.
+    std::string WriteMessage() const;
+    AtomicFile& File() { return file_; }
+
   private:
     std::string path_;
     AtomicFile file_;

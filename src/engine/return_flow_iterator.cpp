@@ -1,15 +1,19 @@
 #include "engine/return_flow_iterator.h"
 
+#include <stdlib.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <memory>
 #include <thread>
 #include <vector>
 
 #include "common/user_interface.h"
 #include "engine/iteration_steps.h"
+#include "engine/model_output_writer.h"
 #include "engine/run_model.h"
 #include "engine/site_walks.h"
 #include "engine/step_depletion.h"
@@ -17,7 +21,6 @@
 #include "project/project_file_format.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
-#include "project/urf_file.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {
@@ -33,25 +36,39 @@ const char* const kNotModifiedMessage =
     "The return flow iterator works only on projects in the Modified mode.";
 const char* const kUnexpectedMessage = "The return flow iterator stopped on an unexpected error.";
 
-// The working copy's files beside the project file.
-struct WorkingFiles {
-    std::string project;  // NAME_iter.dsi
-    std::string urf;      // its unit response function file
-    std::string output;   // NAME_iter.dso
-
-    explicit WorkingFiles(const std::string& projectName)
-        : project(projectName + "_iter.dsi"),
-          urf(UrfFilePath(project)),
-          output(projectName + "_iter.dso") {}
-
-    // Whatever is left of them; a file that is not there is no error, and a
-    // folder of that name is not ours.
-    void Remove() const {
-        for (const std::string* path : {&project, &urf, &output}) {
-            std::error_code error;
-            if (!std::filesystem::is_directory(*path, error)) std::filesystem::remove(*path, error);
+// A folder of the plain form's own beside the project file, for the working
+// copy it saves, runs and reads back at every pass; removed with all it holds
+// when the iteration ends, however it ends. (The "_iter" files are written
+// only once, at the end, whole.)
+class PassFolder {
+  public:
+    explicit PassFolder(const std::string& projectName) {
+        const std::filesystem::path parent = std::filesystem::path(projectName).parent_path();
+        std::string pattern =
+            (parent.empty() ? std::string(".") : parent.string()) + "/.ruvola-iter-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        } else {
+            error_ = std::strerror(errno);
         }
     }
+    ~PassFolder() {
+        std::error_code error;
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
+    }
+    PassFolder(const PassFolder&) = delete;
+    PassFolder& operator=(const PassFolder&) = delete;
+
+    bool Made() const { return !path_.empty(); }
+    const std::string& Error() const { return error_; }
+    // The working copy's project file in it.
+    std::string ProjectPath(const std::string& projectName) const {
+        return path_ + "/" + std::filesystem::path(projectName).filename().string() + "_iter.dsi";
+    }
+
+  private:
+    std::string path_;
+    std::string error_;
 };
 
 struct Iteration {
@@ -59,7 +76,7 @@ struct Iteration {
     const Project& base;  // the project as read: the base pumping
     const std::vector<IterationStep>& steps;
     std::vector<std::size_t> shown;  // the sites the model computes
-    const WorkingFiles& files;
+    std::string passProject;         // the plain form's working file
     const ReturnFlowIteratorOptions& options;
     std::ostream& runLog;
     bool cancelled = false;
@@ -102,26 +119,41 @@ std::string RunOnCopy(const Project& working, std::ostream& log) {
     return RunModel(run, options);
 }
 
-// The final state, saved and run once more. The run works on a copy named
-// after the saved file, so the save (one thread) and the run (one per
-// processor) go on at once. The save's message first, then the run's.
-std::string SaveAndRun(Project& working, const WorkingFiles& files, std::ostream& log) {
-    Project run = working;
-    run.name = ProjectNameFromPath(files.project);
+// The final state, saved and run once more into NAME_iter.dsi, its URF file
+// and NAME_iter.dso. The three are written in full first and replace the
+// files of a previous iteration together, after a last word from the caller
+// (which may still cancel): a failure or a cancel leaves the previous set as
+// it was. The run works on a copy named after the saved file, so the save
+// (one thread) and the run (one per processor) go on at once. The save's
+// message first, then the run's.
+std::string SaveAndRun(Iteration& it, const std::string& projectPath) {
+    Project run = it.working;
+    run.name = ProjectNameFromPath(projectPath);
+    ProjectFileSave save(projectPath);
+    ModelOutputWriter output(run.name);
     std::string saved;
-    std::thread saver([&] { saved = WriteProject(working, files.project); });
+    std::thread saver([&] { saved = save.Write(it.working); });
     std::string ran;
     try {
         RunModelOptions options;
-        options.progress = &log;
+        options.progress = &it.runLog;
         options.keepResults = false;  // the file is all the iteration hands on
+        options.output = &output;
         ran = RunModel(run, options);
     } catch (...) {
         saver.join();
         throw;
     }
     saver.join();
-    return saved.empty() ? ran : saved;
+    if (!saved.empty()) return saved;
+    if (!ran.empty()) return ran;
+    if (it.Cancel(it.steps.size())) return {};
+    AtomicFile* failed = nullptr;
+    if (!CommitAll({&save.Urf(), &output.File(), &save.File()}, failed)) {
+        return failed == &output.File() ? output.WriteMessage() : save.FailureMessage(failed);
+    }
+    it.working.name = run.name;
+    return {};
 }
 
 // The plain form: five saves, full runs and reads of the model output file
@@ -131,9 +163,9 @@ std::string IterateWithFullRuns(Iteration& it) {
         if (it.Cancel(s)) return {};
         const IterationStep& step = it.steps[s];
         for (int pass = 1; pass <= kPassesPerStep; ++pass) {
-            std::string message = WriteProject(it.working, it.files.project);
+            std::string message = SaveProjectFiles(it.working, it.passProject);
             if (message.empty()) message = RunOnCopy(it.working, it.runLog);
-            if (message.empty()) message = ReadModelOutput(it.working, it.files.project);
+            if (message.empty()) message = ReadModelOutput(it.working, it.passProject);
             if (!message.empty()) return message;
             for (const std::size_t k : it.shown) {
                 Site& site = it.working.sites[k];
@@ -237,7 +269,8 @@ IteratorResult RunReturnFlowIterator(const std::string& projectPath,
                                      const ReturnFlowIteratorOptions& options) {
     std::ostream discard(nullptr);
     std::ostream& runLog = options.runLog ? *options.runLog : discard;
-    std::unique_ptr<WorkingFiles> files;  // set once the first of them is written
+    // Nothing is written under the "_iter" names before the end: every way
+    // out before then leaves the files of a previous iteration as they were.
     try {
         Project working;
         std::string message = ReadProject(working, projectPath, /*skipOutput=*/true,
@@ -245,48 +278,42 @@ IteratorResult RunReturnFlowIterator(const std::string& projectPath,
         if (!message.empty()) return Failed(message);
         if (working.displayMode != DisplayMode::Modified) return Failed(kNotModifiedMessage);
         const Project base = working;
-
-        files = std::make_unique<WorkingFiles>(working.name);
-        // From here on every failure removes the working files.
-        auto fail = [&](std::string text) {
-            files->Remove();
-            return Failed(std::move(text));
-        };
-        // The plain form saves and runs the working copy at every pass; the
-        // incremental ones write it once, at the end, whole.
-        if (options.method == IterationMethod::FullRuns) {
-            message = WriteProject(working, files->project);
-            if (!message.empty()) return fail(message);
-        }
+        const std::string iterProject = working.name + "_iter.dsi";
 
         const std::vector<IterationStep> steps = IterationSteps(working);
-        Iteration it{working, base, steps, {}, *files, options, runLog};
+        Iteration it{working, base, steps, {}, {}, options, runLog};
         for (std::size_t k = 0; k < working.sites.size(); ++k) {
             if (working.customOutputs.IsShownInOutput(working.sites[k])) it.shown.push_back(k);
         }
         if (options.method == IterationMethod::FullRuns) {
-            message = IterateWithFullRuns(it);
+            // The plain form saves and runs the working copy at every pass, in
+            // a folder of its own.
+            const PassFolder folder(working.name);
+            if (!folder.Made()) {
+                return Failed("Unable to create a working folder beside " + projectPath + " (" +
+                              folder.Error() + ")");
+            }
+            it.passProject = folder.ProjectPath(working.name);
+            message = SaveProjectFiles(working, it.passProject);
+            if (message.empty()) message = IterateWithFullRuns(it);
         } else {
             message = IterateIncrementally(it, options.method == IterationMethod::DirectSums);
         }
-        if (!message.empty()) return fail(message);
-        if (it.cancelled || it.Cancel(steps.size())) {
-            files->Remove();
-            IteratorResult result;
-            result.outcome = IteratorOutcome::Cancelled;
-            return result;
+        if (!message.empty()) return Failed(message);
+        if (!it.cancelled && !it.Cancel(steps.size())) {
+            message = SaveAndRun(it, iterProject);
+            if (!message.empty()) return Failed(message);
         }
-
-        message = SaveAndRun(working, *files, runLog);
-        if (!message.empty()) return fail(message);
         IteratorResult result;
-        result.projectPath = files->project;
+        if (it.cancelled) {
+            result.outcome = IteratorOutcome::Cancelled;
+        } else {
+            result.projectPath = iterProject;
+        }
         return result;
     } catch (const std::exception& e) {
-        if (files) files->Remove();
         return Failed(e.what());
     } catch (...) {
-        if (files) files->Remove();
         return Failed(kUnexpectedMessage);
     }
 }

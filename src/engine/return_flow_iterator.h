@@ -26,11 +26,14 @@
 // goes on there is still added to it. Every model run works on a copy of the
 // working copy, which keeps all its sites and its period.
 //
-// At the end the working copy is saved (the plain form has saved it at every
-// pass, the incremental ones save it only now) and run once more, so
-// "NAME_iter.dsi" and "NAME_iter.dso" both describe the final state. On a
-// failure or a cancel the "_iter" files (project, unit response and model
-// output files) are removed, so none is left half-done.
+// At the end the working copy is saved and run once more, so "NAME_iter.dsi"
+// (with its unit response file) and "NAME_iter.dso" both describe the final
+// state. The three are written in full before they replace the files of a
+// previous iteration, together: until then nothing under the "_iter" names
+// changes, so a failure or a cancel (or a process killed on the way) leaves
+// a previous iteration's files whole and none of its own. (The plain form
+// saves and runs the working copy at every pass in a hidden folder of its
+// own beside the project file, removed at the end.)
 
 namespace ruvola {
 
@@ -44,9 +47,11 @@ enum class IteratorReply { Continue, Cancel };
 
 // Called on the calling thread when the iteration starts (stepsDone 0), as it
 // goes (the incremental methods: every few tens of milliseconds, with the
-// steps that every site has done; the full runs: before every time step), and
+// steps that every site has done; the full runs: before every time step),
 // once when all are done (stepsDone == stepCount, before the final save and
-// run). Returning Cancel stops the iteration. Keep it cheap.
+// run) and once more with the same numbers when the final files are written,
+// just before they replace the old ones. Returning Cancel stops the
+// iteration; the old files stay. Keep it cheap.
 using IteratorProgressCallback = std::function<IteratorReply(const IteratorProgress&)>;
 
 enum class IterationMethod {
@@ -92,7 +97,8 @@ struct IteratorResult {
 };
 
 // Iterates the project file at `projectPath` (a Modified-mode project). The
-// file is read, never written; the results are the "_iter" files beside it.
+// file is read, never written; the results are the "_iter" files beside it,
+// replaced only by a complete new set.
 // No exception escapes: an error of the data layer is reported as Failed.
 IteratorResult RunReturnFlowIterator(const std::string& projectPath,
                                      const ReturnFlowIteratorOptions& options = {});

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -578,11 +579,13 @@ std::string RunSites(Project& project, const RunModelOptions& options, ModelOutp
 }  // namespace
 
 std::string RunModel(Project& project, const RunModelOptions& options) {
-    ModelOutputWriter writer(project.name);
+    std::optional<ModelOutputWriter> own;
+    ModelOutputWriter& writer = options.output ? *options.output : own.emplace(project.name);
     if (!writer.IsOpen()) return writer.OpenMessage();
     const std::string message = RunSites(project, options, &writer);
     if (!message.empty()) return message;
-    return writer.Commit();
+    // The caller of a writer of its own puts the file in place.
+    return options.output ? writer.Prepare() : writer.Commit();
 }
 
 std::string ComputeModel(Project& project, const RunModelOptions& options) {

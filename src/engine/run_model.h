@@ -29,6 +29,8 @@
 
 namespace ruvola {
 
+class ModelOutputWriter;
+
 struct RunModelOptions {
     // Where the progress lines go.
     std::ostream* progress = &std::cout;
@@ -52,6 +54,12 @@ struct RunModelOptions {
     // no further site is started and the run returns kRunStoppedMessage (a
     // site already under way is finished first). Not owned.
     const std::atomic<bool>* stop = nullptr;
+    // Where the model output goes. None: the run writes NAME.dso itself and
+    // replaces the old file when it is done. A writer given here (opened by
+    // the caller for the project's name) is written and prepared but not
+    // committed, for a caller that puts the file in place together with
+    // others (the return flow iterator's set of files).
+    ModelOutputWriter* output = nullptr;
 };
 
 // What a run stopped through RunModelOptions::stop returns.

@@ -308,6 +308,30 @@ bool AtomicFile::Prepare() {
     return true;
 }
 
+bool CommitAll(std::initializer_list<AtomicFile*> files, AtomicFile*& failed) {
+    failed = nullptr;
+    for (AtomicFile* file : files) {
+        if (!file->Prepare()) {
+            failed = file;
+            return false;
+        }
+    }
+    sigset_t stops, old;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGHUP);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+    for (AtomicFile* file : files) {
+        if (!file->Commit()) {
+            failed = file;
+            break;
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return failed == nullptr;
+}
+
 bool AtomicFile::Commit() {
     if (committed_) return true;
     if (!Prepare()) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -94,5 +95,15 @@ class AtomicFile {
 // could not be made or replaced), and the target is as it was.
 std::string WriteFileWhole(const std::string& path,
                            const std::function<std::string(AtomicFile& file)>& write);
+
+// Puts a set of files that belong together (a project file, its unit
+// response file and its model output) in place: prepares each, and only when
+// all are written whole renames them one after the other, in the order
+// given, with the stop signals held back meanwhile, so that a stop never
+// leaves the set half replaced. True on success. On false `failed` is the
+// file that failed (its Error() tells why): when a file could not be
+// prepared, no target has changed; a rename that fails (rare: the target
+// turned into a folder meanwhile) leaves the files before it renamed.
+bool CommitAll(std::initializer_list<AtomicFile*> files, AtomicFile*& failed);
 
 }  // namespace ruvola

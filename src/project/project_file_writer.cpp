@@ -241,35 +241,44 @@ void WriteProjectText(const Project& project, std::ostream& out) {
     out.precision(oldPrecision);
 }
 
-std::string WriteProject(Project& project, const std::string& path) {
-    // The project file and its unit response file belong together: both are
-    // written in full, and flushed to the disk, before either replaces its
-    // old file, so a failed write (a full disk) leaves the old pair as it
-    // was. The project file is renamed last, so that its new version never
-    // stands beside an older unit response file for more than the moment
-    // between two renames.
-    auto fail = [](const std::string& message) {
-        std::cerr << message;
-        return message;
-    };
-    AtomicFile file(path);
-    if (!file.IsOpen()) {
-        return fail("Unable to open output save file " + path + " (" + file.Error() + ")\n");
+ProjectFileSave::ProjectFileSave(const std::string& path)
+    : path_(path), urfPath_(UrfFilePath(path)), file_(path), urf_(urfPath_) {}
+
+std::string ProjectFileSave::Write(const Project& project) {
+    if (!file_.IsOpen()) {
+        return "Unable to open output save file " + path_ + " (" + file_.Error() + ")\n";
     }
-    const std::string urfPath = UrfFilePath(path);
-    AtomicFile urf(urfPath);
-    if (!urf.IsOpen()) return fail(UrfOpenMessage(urfPath, urf.Error()));
-    WriteProjectText(project, file.Stream());
-    WriteUrfText(project, urf.Stream());
-    if (!file.Prepare()) {
-        return fail("Unable to write output save file " + path + " (" + file.Error() + ")\n");
-    }
-    if (!urf.Prepare() || !urf.Commit()) return fail(UrfWriteMessage(urfPath, urf.Error()));
-    if (!file.Commit()) {
-        return fail("Unable to write output save file " + path + " (" + file.Error() + ")\n");
-    }
-    project.name = ProjectNameFromPath(path);
+    if (!urf_.IsOpen()) return UrfOpenMessage(urfPath_, urf_.Error());
+    WriteProjectText(project, file_.Stream());
+    WriteUrfText(project, urf_.Stream());
+    if (!file_.Prepare()) return FailureMessage(&file_);
+    if (!urf_.Prepare()) return FailureMessage(&urf_);
     return {};
+}
+
+std::string ProjectFileSave::FailureMessage(const AtomicFile* failed) const {
+    if (failed == &urf_) return UrfWriteMessage(urfPath_, urf_.Error());
+    return "Unable to write output save file " + path_ + " (" + file_.Error() + ")\n";
+}
+
+std::string ProjectFileSave::Commit() {
+    AtomicFile* failed = nullptr;
+    if (CommitAll({&urf_, &file_}, failed)) return {};
+    return FailureMessage(failed);
+}
+
+std::string SaveProjectFiles(Project& project, const std::string& path) {
+    ProjectFileSave save(path);
+    std::string message = save.Write(project);
+    if (message.empty()) message = save.Commit();
+    if (message.empty()) project.name = ProjectNameFromPath(path);
+    return message;
+}
+
+std::string WriteProject(Project& project, const std::string& path) {
+    const std::string message = SaveProjectFiles(project, path);
+    std::cerr << message;
+    return message;
 }
 
 }  // namespace ruvola

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "project/atomic_file.h"
 #include "project/project.h"
 
 // Writes a project to its project file (".dsi") in the current format
@@ -28,5 +29,42 @@ void WriteProjectText(const Project& project, std::ostream& out);
 // ..." or "Unable to write URF file ...", with the reason). Sets `name` from
 // the path once the project file is saved.
 std::string WriteProject(Project& project, const std::string& path);
+
+// The same without the copy on the standard error stream, for callers that
+// report the message themselves (the command-line tools, which would
+// otherwise print it twice).
+std::string SaveProjectFiles(Project& project, const std::string& path);
+
+// A project file and its unit response file, saved as one: both are written
+// in full, and flushed to the disk, before either replaces its old file, so a
+// failed write (a full disk) leaves the old pair as it was. The project file
+// is renamed last, so that its new version never stands beside an older unit
+// response file for more than the moment between two renames. For a caller
+// that puts further files in place with the pair (CommitAll with URF(),
+// File() and its own), as the return flow iterator does with its output.
+class ProjectFileSave {
+  public:
+    // Creates the temporary files beside `path` and its URF file.
+    explicit ProjectFileSave(const std::string& path);
+
+    // Writes the project into both and prepares them (nothing is renamed
+    // yet). Empty text on success, otherwise WriteProject's message.
+    std::string Write(const Project& project);
+    // Renames the URF file, then the project file, over the old ones. Empty
+    // text on success, otherwise the message.
+    std::string Commit();
+
+    AtomicFile& Urf() { return urf_; }
+    AtomicFile& File() { return file_; }
+    // The message for a failure of one of the two (after Prepare or
+    // CommitAll): "Unable to write output save file ..." or the URF file's.
+    std::string FailureMessage(const AtomicFile* failed) const;
+
+  private:
+    std::string path_;
+    std::string urfPath_;
+    AtomicFile file_;
+    AtomicFile urf_;
+};
 
 }  // namespace ruvola

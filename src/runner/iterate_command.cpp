@@ -1,11 +1,8 @@
 #include "runner/iterate_command.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/return_flow_iterator.h"
-#include "project/urf_file.h"
 #include "runner/interrupt_watch.h"
 #include "runner/progress_bar.h"
 #include "runner/runner_console.h"
@@ -13,16 +10,6 @@
 namespace ruvola::runner {
 
 namespace {
-
-// The "_iter" files of a completed iteration: its project file, the unit
-// response function file and the model output file beside it.
-void RemoveIterFiles(const std::string& iterProject) {
-    const std::string output = iterProject.substr(0, iterProject.size() - 1) + "o";
-    for (const std::string& path : {iterProject, UrfFilePath(iterProject), output}) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(path, error)) std::filesystem::remove(path, error);
-    }
-}
 
 std::string IterName(const std::string& projectFile, const char* extension) {
     return projectFile.substr(0, projectFile.size() - 4) + "_iter" + extension;
@@ -57,10 +44,16 @@ int IterateProject(const std::string& projectFile, const IterateOptions& options
     bar.Finish();
 
     if (const int signal = interrupt.Signal(); signal != 0) {
-        // Stopped on the way, or too late to stop: either way nothing of the
-        // iteration is kept.
-        if (result.outcome == IteratorOutcome::Completed) RemoveIterFiles(result.projectPath);
-        out << "Return flow iteration stopped; no _iter files were kept.\n" << std::flush;
+        // Stopped before its files were complete: those of an earlier
+        // iteration are as they were. A signal that came once the new set had
+        // replaced them is too late to undo a complete result: it stays.
+        if (result.outcome == IteratorOutcome::Completed) {
+            out << "Return flow iteration complete, then stopped: " << result.projectPath << " and "
+                << IterName(projectFile, ".dso") << " are whole.\n";
+        } else {
+            out << "Return flow iteration stopped; no _iter file was changed.\n";
+        }
+        out << std::flush;
         InterruptWatch::Reraise(signal);
     }
     switch (result.outcome) {

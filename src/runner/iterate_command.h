@@ -20,9 +20,10 @@ struct IterateOptions {
 
 // Iterates `projectFile` (read through the runner's console interface) and
 // reports on `out`. Returns the exit code: 0 done, 1 failed (a line with
-// "Error"). Ctrl+C, SIGTERM or SIGHUP stop the iteration and remove every
-// "_iter" file it wrote; the process then ends as the signal would have
-// ended it.
+// "Error"). Ctrl+C, SIGTERM or SIGHUP stop the iteration, leaving the "_iter"
+// files of an earlier iteration as they were (they are replaced only by a
+// complete new set); the process then ends as the signal would have ended
+// it.
 int IterateProject(const std::string& projectFile, const IterateOptions& options,
                    std::ostream& out);
 

@@ -57,8 +57,9 @@ const char* const kUsageText =
     "  --summary    print the net impact on the stream per year from NAME.dso\n"
     "  --iterate    run the return flow iterator: each site's depletion fed back into\n"
     "               its own pumping step by step; writes NAME_iter.dsi and\n"
-    "               NAME_iter.dso beside NAME.dsi, which is only read. Ctrl+C stops it\n"
-    "               and leaves no _iter file\n"
+    "               NAME_iter.dso beside NAME.dsi, which is only read. The _iter\n"
+    "               files are replaced only by a complete new set: Ctrl+C stops it\n"
+    "               and leaves them as they were\n"
     "  --           ends the options: a NAME.dsi that begins with \"-\" follows it\n";
 
 struct Arguments {

@@ -19,6 +19,7 @@
 #include "project/item_values.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
+#include "support/file_size_limit.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {
@@ -578,6 +579,98 @@ TEST(ReturnFlowIterator, CancelStopsAndRemovesTheIterFiles) {
             EXPECT_EQ(calls, 1u);
         }
         EXPECT_EQ(FilesIn(folder.Path("")), (std::vector<std::string>{"p.dsi", "p.dsu"}));
+    }
+}
+
+// The "_iter" files beside a project file, by name.
+std::vector<std::pair<std::string, std::string>> IterFiles(const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* extension : {".dsi", ".dsu", ".dso"})
+        files.emplace_back(extension, FileText(IterPath(path, extension)));
+    return files;
+}
+
+// An iteration that fails (the model run, a full disk) or is cancelled, at
+// any point up to the last report before its files replace the old ones,
+// leaves the "_iter" files of the previous one as they were and none of its
+// own: the previous set stays whole until a new one is complete.
+TEST(ReturnFlowIterator, AFailedOrCancelledIterationKeepsThePreviousIterFiles) {
+    test::RecordingUi ui;
+    ScopedUserInterface scoped(ui);
+    const std::vector<std::string> all = {"p.dsi", "p.dsu", "p_iter.dsi", "p_iter.dso",
+                                          "p_iter.dsu"};
+    struct Case {
+        const char* name;
+        std::function<IteratorResult(const std::string& path)> iterate;
+        IteratorOutcome outcome;
+    };
+    auto cancelAt = [](IterationMethod method, std::size_t at, int call = 1) {
+        return [=](const std::string& path) {
+            int seen = 0;
+            return Iterate(path, method, [&](const IteratorProgress& p) {
+                return p.stepsDone == at && ++seen == call ? IteratorReply::Cancel
+                                                           : IteratorReply::Continue;
+            });
+        };
+    };
+    const Case cases[] = {
+        {"cancelled at the start", cancelAt(IterationMethod::Incremental, 0),
+         IteratorOutcome::Cancelled},
+        {"cancelled when every step is done", cancelAt(IterationMethod::Incremental, 36),
+         IteratorOutcome::Cancelled},
+        {"cancelled before the files replace the old ones",
+         cancelAt(IterationMethod::Incremental, 36, 2), IteratorOutcome::Cancelled},
+        {"full runs, cancelled on the way", cancelAt(IterationMethod::FullRuns, 3),
+         IteratorOutcome::Cancelled},
+        {"full runs, cancelled before the files replace the old ones",
+         cancelAt(IterationMethod::FullRuns, 36, 2), IteratorOutcome::Cancelled},
+        {"a full disk",
+         [](const std::string& path) {
+             test::FileSizeLimit full(4096);
+             return Iterate(path, IterationMethod::Incremental);
+         },
+         IteratorOutcome::Failed},
+        {"full runs, a full disk",
+         [](const std::string& path) {
+             test::FileSizeLimit full(4096);
+             return Iterate(path, IterationMethod::FullRuns);
+         },
+         IteratorOutcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryScratchFolder folder;
+        const std::string path = SaveProject(CalendarMonthlyNarrowWindow(""), folder, "p");
+        ASSERT_EQ(Iterate(path, IterationMethod::Incremental).outcome, IteratorOutcome::Completed);
+        const auto previous = IterFiles(path);
+        // The project changes, so that a new set would differ.
+        Project changed = Read(path, false);
+        changed.sites[1].transmissivity *= 2;
+        SaveProject(changed, folder, "p");
+
+        EXPECT_EQ(c.iterate(path).outcome, c.outcome);
+        EXPECT_EQ(FilesIn(folder.Path("")), all);
+        EXPECT_TRUE(IterFiles(path) == previous);  // (the texts are long to print)
+
+        // Without a previous set, nothing is left.
+        for (const char* extension : {".dsi", ".dsu", ".dso"})
+            fs::remove(IterPath(path, extension));
+        EXPECT_EQ(c.iterate(path).outcome, c.outcome);
+        EXPECT_EQ(FilesIn(folder.Path("")), (std::vector<std::string>{"p.dsi", "p.dsu"}));
+    }
+
+    // A run that fails: the model refuses the changed project.
+    for (const IterationMethod method : {IterationMethod::Incremental, IterationMethod::FullRuns}) {
+        MemoryScratchFolder folder;
+        const std::string path = SaveProject(CalendarMonthlyNarrowWindow(""), folder, "p");
+        ASSERT_EQ(Iterate(path, IterationMethod::Incremental).outcome, IteratorOutcome::Completed);
+        const auto previous = IterFiles(path);
+        Project changed = Read(path, false);
+        Named(changed, "Alluvial").distanceToStream = 3000;
+        SaveProject(changed, folder, "p");
+        EXPECT_EQ(Iterate(path, method).outcome, IteratorOutcome::Failed);
+        EXPECT_EQ(FilesIn(folder.Path("")), all);
+        EXPECT_TRUE(IterFiles(path) == previous);  // (the texts are long to print)
     }
 }
 

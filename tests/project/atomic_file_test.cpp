@@ -25,6 +25,7 @@
 namespace ruvola {
 namespace {
 
+using test::FileSizeLimit;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
@@ -35,8 +36,6 @@ size_t FileCount(const TempFolder& folder) {
         ++n;
     return n;
 }
-
-using test::FileSizeLimit;
 
 TEST(AtomicFile, ReplacesTheTargetOnlyOnCommit) {
     TempFolder folder;

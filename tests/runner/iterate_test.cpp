@@ -205,24 +205,56 @@ void WriteSlowProject(const ScratchFolder& folder) {
     ASSERT_EQ(WriteProject(project, folder.Path("slow.dsi")), "");
 }
 
-TEST(RunTelmoraIterate, AStopBySignalLeavesNoIterFiles) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
+std::vector<std::string> IterTexts(const ScratchFolder& folder) {
+    std::vector<std::string> texts;
+    for (const char* file : {"slow_iter.dsi", "slow_iter.dsu", "slow_iter.dso"})
+        texts.push_back(FileText(folder.Path(file)));
+    return texts;
+}
+
+// A stop by a signal (while the project is still read, or on the way) leaves
+// the files of an earlier iteration as they were, and without one leaves
+// none: they are replaced only by a complete new set. (A stop while the
+// final files are written is the core iterator's cancel before they replace
+// the old ones, tested there.)
+TEST(RunTelmoraIterate, AStopBySignalLeavesThePreviousIterFilesAsTheyWere) {
+    struct Case {
+        int signal;
+        std::string after;  // what the output holds before the signal; empty: at once
+        bool previous;      // a complete earlier iteration is there
+    };
+    const Case cases[] = {
+        {SIGTERM, "", true},
+        {SIGINT, "0% of 1095 steps\n", true},
+        {SIGTERM, "0% of 1095 steps\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after + " " + std::to_string(c.signal));
         ScratchFolder folder;
         WriteSlowProject(folder);
+        if (c.previous) {
+            for (const char* file : {"slow_iter.dsi", "slow_iter.dsu", "slow_iter.dso"})
+                WriteText(folder.Path(file), std::string("earlier ") + file + "\n");
+        }
         const std::vector<std::string> before = FilesIn(folder);
+        const std::vector<std::string> earlier = IterTexts(folder);
         Runner run(folder.Path(""), {"--iterate", "slow.dsi"});
-        // Once the iteration is under way (its working copy written).
-        ASSERT_TRUE(run.ReadUntil("0% of 1095 steps\n")) << run.Output();
-        run.Signal(signal);
+        if (!c.after.empty()) {
+            ASSERT_TRUE(run.ReadUntil(c.after)) << run.Output();
+        }
+        run.Signal(c.signal);
         const int status = run.Wait();
-        // Ended as the signal ends a process, after removing its files.
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_NE(run.Output().find("Return flow iteration stopped; no _iter files were kept."),
-                  std::string::npos)
-            << run.Output();
-        EXPECT_EQ(run.Output().find("complete"), std::string::npos) << run.Output();
+        // Ended as the signal ends a process.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        // (A signal at once may end the process before it says anything.)
+        if (!c.after.empty()) {
+            EXPECT_NE(
+                run.Output().find("Return flow iteration stopped; no _iter file was changed."),
+                std::string::npos)
+                << run.Output();
+        }
         EXPECT_EQ(FilesIn(folder), before);
+        EXPECT_EQ(IterTexts(folder), earlier);
     }
 }
 
