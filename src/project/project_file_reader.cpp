@@ -844,7 +844,15 @@ std::string ReadProject(Project& project, const std::string& path, bool skipOutp
         ReadProjectMemory(project, file.Text(), path, sitesOnly, &info, 0,
                           [&](std::size_t from, std::size_t to) { file.Done(from, to); });
     if (!message.empty()) return message;
-    ReadUrfFile(project, path, info.version, info.headerUnits);
+    // The run goes on without the unit responses it could not read, but a
+    // site that uses them then gets no depletion: the user is told.
+    UrfReadProblem urf;
+    if (!ReadUrfFile(project, path, info.version, info.headerUnits, &urf)) {
+        if (const std::string warning = UrfWarning(project, UrfFilePath(path), urf);
+            !warning.empty()) {
+            Ui().ShowMessage(warning);
+        }
+    }
     BlankOutsideYearTypes(project);
     if (!skipOutput) ReadModelOutput(project, path);
     return {};

@@ -1,5 +1,6 @@
 #include "project/urf_file.h"
 
+#include <algorithm>
 #include <iostream>
 #include <limits>
 
@@ -74,29 +75,63 @@ bool WriteUrfFile(const Project& project, const std::string& projectPath, std::s
 }
 
 bool ReadUrfFile(Project& project, const std::string& projectPath, float version,
-                 TimeUnits headerUnits) {
+                 TimeUnits headerUnits, UrfReadProblem* problem) {
+    UrfReadProblem ignored;
+    UrfReadProblem& why = problem ? *problem : ignored;
     const std::string path = UrfFilePath(projectPath);
     FileText file;
     if (!file.Load(path)) {
-        std::cerr << UnableToOpenMessage("URF file", path, file.Error());
+        why = {file.Error(), 0};
         return false;
     }
-    TextStreamBuffer buffer(file.Text());
+    const std::string_view text = file.Text();
+    TextStreamBuffer buffer(text);
     std::istream in(&buffer);
+    // The line of the part that failed: the one its reading started on (past
+    // the line end the part before it left behind).
+    std::size_t partStart = 0;
+    auto damaged = [&](std::size_t site) {
+        std::size_t at = partStart;
+        while (at < text.size() && (text[at] == '\n' || text[at] == '\r'))
+            ++at;
+        const auto before = text.substr(0, std::min(at, text.size()));
+        const std::size_t line =
+            1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        why = {"damaged at line " + std::to_string(line), site};
+        return false;
+    };
     const bool bothLists = version >= 2.8f;
     const TimeUnits units =
         project.timeUnits == TimeUnits::NotSet ? headerUnits : project.timeUnits;
     std::string line;
-    for (Site& site : project.sites) {
-        if (!in.good() || !ReadRestOfLine(in, line) || line != site.name) return false;
+    for (std::size_t k = 0; k < project.sites.size(); ++k) {
+        Site& site = project.sites[k];
+        partStart = buffer.Offset();
+        if (!in.good() || !ReadRestOfLine(in, line) || line != site.name) return damaged(k);
         if (bothLists || units == TimeUnits::Months) {
-            if (!ReadList(in, site.monthlyUrf)) return false;
+            partStart = buffer.Offset();
+            if (!ReadList(in, site.monthlyUrf)) return damaged(k);
         }
         if (bothLists || units == TimeUnits::Days) {
-            if (!ReadList(in, site.dailyUrf)) return false;
+            partStart = buffer.Offset();
+            if (!ReadList(in, site.dailyUrf)) return damaged(k);
         }
     }
     return true;
+}
+
+std::string UrfWarning(const Project& project, const std::string& urfPath,
+                       const UrfReadProblem& problem) {
+    std::string names;
+    for (std::size_t k = problem.firstUnreadSite; k < project.sites.size(); ++k) {
+        const Site& site = project.sites[k];
+        if (site.boundaryCondition != BoundaryCondition::Urf) continue;
+        names += (names.empty() ? "" : ", ") + site.name;
+    }
+    if (names.empty()) return {};
+    return "Warning: unable to read the URF file " + urfPath + " (" + problem.reason +
+           "); these sites that use unit response functions have none and get no depletion: " +
+           names + ".";
 }
 
 }  // namespace ruvola

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,16 +39,34 @@ void WriteUrfText(const Project& project, std::ostream& out);
 std::string UrfOpenMessage(const std::string& path, const std::string& reason);
 std::string UrfWriteMessage(const std::string& path, const std::string& reason);
 
+// Why a URF file was not read whole, and where the reading stopped.
+struct UrfReadProblem {
+    // The system's reason ("No such file or directory", "not a file"), or
+    // "damaged at line N" for a block that is missing, names another site or
+    // holds no list that can be read.
+    std::string reason;
+    // The first site whose lists were not read; it and every site after it
+    // keep the lists they had.
+    std::size_t firstUnreadSite = 0;
+};
+
 // Reads the URF file into the sites, with the project file's format version.
 // For a file older than 2.8, `headerUnits` (the project file's own "time
 // units=" line) decides which single list a site has when the project has
 // no time scale of its own yet (an Original-mode project). True when every
-// site was read. A file that cannot be opened leaves every
-// list as it was (the message goes to the standard error stream); a block
-// whose name line differs from its site's name, or whose list cannot be read
-// whole, stops the reading there: that site and the ones after it keep their
-// lists.
+// site was read. A file that cannot be opened leaves every list as it was; a
+// block whose name line differs from its site's name, or whose list cannot
+// be read whole, stops the reading there: that site and the ones after it
+// keep their lists. On false `problem`, when given, tells why and where.
 bool ReadUrfFile(Project& project, const std::string& projectPath, float version,
-                 TimeUnits headerUnits = TimeUnits::NotSet);
+                 TimeUnits headerUnits = TimeUnits::NotSet, UrfReadProblem* problem = nullptr);
+
+// What a user must be told when a URF file was not read whole: "Warning:
+// unable to read the URF file PATH (REASON); these sites that use unit
+// response functions have none and get no depletion: A, B." for the sites
+// from `problem.firstUnreadSite` on whose boundary condition is URF. Empty
+// when there is none (the other conditions need no unit response).
+std::string UrfWarning(const Project& project, const std::string& urfPath,
+                       const UrfReadProblem& problem);
 
 }  // namespace ruvola

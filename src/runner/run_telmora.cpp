@@ -11,10 +11,12 @@
 //                                      NAME_iter.dsi and NAME_iter.dso
 //
 // Progress lines go to standard output. Every failure prints a line with
-// "Error" in it and ends with a non-zero exit code; a successful run prints
-// none of the words the app takes for failure (see runner_console.h) and
-// exits with 0. The old NAME.dso is replaced only by a complete new one; a
-// run stopped by SIGTERM, SIGINT or SIGHUP removes its partial file.
+// "Error" in it and ends with exit code 1 (2 for a bad command line); a
+// successful run prints none of the words the app takes for failure (see
+// runner_console.h) and exits with 0, or with 3 when it went on past
+// something the user must know (a unit response file that could not be
+// read), said on lines beginning "Warning:". The old NAME.dso is replaced only by a complete new
+// one; a run stopped by SIGTERM, SIGINT or SIGHUP removes its partial file.
 
 #include <charconv>
 #include <cstddef>
@@ -46,6 +48,7 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
+constexpr int kWarnings = 3;  // done, but a "Warning:" line says what to look at
 
 const char* const kUsageText =
     "Usage: run_telmora [--direct] [--threads N] [--] NAME.dsi\n"
@@ -60,7 +63,10 @@ const char* const kUsageText =
     "               NAME_iter.dso beside NAME.dsi, which is only read. The _iter\n"
     "               files are replaced only by a complete new set: Ctrl+C stops it\n"
     "               and leaves them as they were\n"
-    "  --           ends the options: a NAME.dsi that begins with \"-\" follows it\n";
+    "  --           ends the options: a NAME.dsi that begins with \"-\" follows it\n"
+    "Exit codes: 0 done, 1 failed (a line with \"Error\"), 2 a bad command line,\n"
+    "3 done with warnings (lines beginning \"Warning:\", such as a unit response\n"
+    "function file that could not be read).\n";
 
 struct Arguments {
     bool direct = false;
@@ -221,8 +227,18 @@ int Main(const std::vector<std::string>& words) {
     RunnerConsole console(std::cout);
     ScopedUserInterface scope(console);
     try {
-        if (args.iterate) return Iterate(args, console);
-        return args.summary ? Summarize(args, console) : Run(args, console);
+        int code = kSuccess;
+        if (args.iterate) {
+            code = Iterate(args, console);
+        } else {
+            code = args.summary ? Summarize(args, console) : Run(args, console);
+        }
+        if (code == kSuccess && console.SawWarning()) {
+            std::cout << "Completed with warnings (see the lines beginning \"Warning:\").\n"
+                      << std::flush;
+            return kWarnings;
+        }
+        return code;
     } catch (const std::exception& e) {
         std::cout << "Error: the run stopped: " << e.what() << '\n' << std::flush;
         return kFailure;

@@ -27,9 +27,17 @@ std::string ErrorLine(const std::string& message) {
     return "Error: " + text;
 }
 
+bool IsWarning(std::string_view text) {
+    return text.rfind("Warning:", 0) == 0;
+}
+
 void RunnerConsole::ShowMessage(const std::string& text) {
     last_ = TrimEnd(text);
-    if (ContainsFailureWord(last_)) sawFailure_ = true;
+    if (IsWarning(last_)) {
+        sawWarning_ = true;
+    } else if (ContainsFailureWord(last_)) {
+        sawFailure_ = true;
+    }
     out_ << last_ << '\n' << std::flush;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "temp_folder.h"
 
 namespace ruvola {
@@ -63,6 +65,57 @@ TEST(UrfFile, BadListsAndMissingFilesLeaveTheListsAlone) {
         EXPECT_FALSE(ReadUrfFile(p, path, 2.9f)) << text;
         EXPECT_EQ(p.sites[0].monthlyUrf, (std::vector<double>{0.5, 0.25})) << text;
     }
+}
+
+// A URF file that cannot be read whole says why and from which site on the
+// lists were not read.
+TEST(UrfFile, AFileNotReadWholeSaysWhyAndWhere) {
+    TempFolder folder;
+    const std::string path = folder.Path("p.dsi");
+    struct Case {
+        const char* text;  // nullptr: no file
+        std::string reason;
+        std::size_t firstUnread;
+    };
+    const Case cases[] = {
+        {nullptr, "No such file or directory", 0},
+        {"North\n2 0.5 0.25\n1 0.3\nElsewhere\n1 1\n1 1\n", "damaged at line 4", 1},
+        {"North\n2 0.5 0.25\n1 0.3\nSouth\n3 0.1 x\n", "damaged at line 5", 1},
+        {"North\r\n-1\r\n", "damaged at line 2", 0},
+        {"North\n2 0.5 0.25\n1 0.3\n", "damaged at line 4", 1},  // cut short
+        {"", "damaged at line 1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        std::filesystem::remove(folder.Path("p.dsu"));
+        if (c.text) WriteFile(folder.Path("p.dsu"), c.text);
+        Project p = TwoSites();
+        UrfReadProblem problem;
+        EXPECT_FALSE(ReadUrfFile(p, path, 2.9f, TimeUnits::NotSet, &problem));
+        EXPECT_EQ(problem.reason, c.reason);
+        EXPECT_EQ(problem.firstUnreadSite, c.firstUnread);
+    }
+}
+
+// The warning names the file, the reason and the sites that use unit
+// response functions and were left without them; sites of other conditions
+// need none, and with none of those left there is nothing to say.
+TEST(UrfFile, TheWarningNamesTheFileTheReasonAndTheSitesLeftWithout) {
+    Project p;
+    for (const char* name : {"Urf A", "Plain", "Urf B", "Urf C"})
+        p.AddSite(name, "");
+    p.sites[1].boundaryCondition = BoundaryCondition::InfiniteAquifer;
+    for (const std::size_t k : {0u, 2u, 3u})
+        p.sites[k].boundaryCondition = BoundaryCondition::Urf;
+    EXPECT_EQ(UrfWarning(p, "w.dsu", {"No such file or directory", 0}),
+              "Warning: unable to read the URF file w.dsu (No such file or directory); these "
+              "sites that use unit response functions have none and get no depletion: Urf A, "
+              "Urf B, Urf C.");
+    EXPECT_EQ(UrfWarning(p, "w.dsu", {"damaged at line 9", 3}),
+              "Warning: unable to read the URF file w.dsu (damaged at line 9); these sites that "
+              "use unit response functions have none and get no depletion: Urf C.");
+    p.sites[3].boundaryCondition = BoundaryCondition::NoFlow;
+    EXPECT_EQ(UrfWarning(p, "w.dsu", {"damaged at line 9", 3}), "");
 }
 
 TEST(UrfFile, Before28OneListOfTheProjectTimeUnits) {

@@ -355,6 +355,58 @@ TEST(RunTelmora, AFileThatIsNoRegularFileIsRefusedAtOnce) {
     }
 }
 
+// A unit response function file that cannot be read whole does not stop the
+// run, but a "Warning:" line names the file, the reason and the sites left
+// without their responses, and the exit code is 3. The app takes no such
+// line for a failed run.
+TEST(RunTelmora, AUrfFileThatCannotBeReadIsAWarningWithExitCode3) {
+    struct Case {
+        const char* name;
+        const char* urfText;  // nullptr: no file
+        int code;
+        std::string warning;  // empty: none
+    };
+    const std::string affected =
+        "; these sites that use unit response functions have none and get no depletion: Urf "
+        "Well.";
+    const Case cases[] = {
+        {"whole", "", 0, ""},
+        {"missing", nullptr, 3,
+         "Warning: unable to read the URF file p.dsu (No such file or directory)" + affected},
+        {"damaged", "Creek Well\n0\n0\nUrf Well\n2 0.5\n", 3,
+         "Warning: unable to read the URF file p.dsu (damaged at line 5)" + affected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        Project project = test::ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2001);
+        project.useAverageDaysPerMonth = true;
+        test::AddRecordSite(project, "Creek Well", PumpingType::Irrigation, 30,
+                            [](int) { return 300; });
+        Site& urf = test::AddRecordSite(project, "Urf Well", PumpingType::Irrigation, 0,
+                                        [](int) { return 100; });
+        urf.boundaryCondition = BoundaryCondition::Urf;
+        urf.monthlyUrf = {0.5, 0.25};
+        ASSERT_EQ(WriteProject(project, folder.Path("p.dsi")), "");
+        if (c.urfText == nullptr) {
+            fs::remove(folder.Path("p.dsu"));
+        } else if (*c.urfText != '\0') {
+            WriteText(folder.Path("p.dsu"), c.urfText);
+        }
+        const Outcome outcome = RunTelmora(folder.Path(""), "p.dsi");
+        EXPECT_EQ(outcome.exitCode, c.code) << outcome.output;
+        EXPECT_NE(outcome.output.find("Model run complete: 2 of 2 sites computed."),
+                  std::string::npos)
+            << outcome.output;
+        EXPECT_FALSE(LooksFailed(outcome.output)) << outcome.output;
+        if (c.warning.empty()) {
+            EXPECT_EQ(outcome.output.find("Warning"), std::string::npos) << outcome.output;
+        } else {
+            EXPECT_NE(outcome.output.find(c.warning), std::string::npos) << outcome.output;
+        }
+    }
+}
+
 // Names in the folder that are temporary files of a save.
 std::vector<std::string> Temporaries(const ScratchFolder& folder) {
     std::vector<std::string> names;

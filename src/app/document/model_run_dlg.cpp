@@ -319,10 +319,23 @@ void ModelRunDlg::OnRunEnded() {
     label_->setText(QStringLiteral("RUVOLA has finished."));
     QApplication::beep();
 
+    // The runner's warnings (a run that went on past something the user must
+    // know, such as a unit response file it could not read) hold file names
+    // and the system's reasons, which may hold a failure word: they are set
+    // apart before the rest is searched.
+    QStringList warnings;
+    QString searched;
+    for (const QString& line : runLog_.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QLatin1String("Warning:"))) {
+            warnings << line;
+        } else {
+            searched += line.toLower() + QLatin1Char('\n');
+        }
+    }
     runLog_ = runLog_.toLower();
     bool failed = false;
     for (const char* word : kFailureWords)
-        failed = failed || runLog_.contains(QLatin1String(word));
+        failed = failed || searched.contains(QLatin1String(word));
     if (failed) {
         // The project keeps the results it had.
         label_->setText(
@@ -341,6 +354,8 @@ void ModelRunDlg::OnRunEnded() {
             const std::string message = doc->ReadModelOutputFile(output);
             if (!message.empty()) ruvola::Ui().ShowMessage(message);
         }
+        if (!warnings.isEmpty())
+            ruvola::Ui().ShowMessage(warnings.join(QLatin1Char('\n')).toStdString());
         if (!stamp.isEmpty() && stamp != outputBefore_) {
             // The run computed the project on screen: its results are the
             // project's (MarkResultsCurrent also forgets the earlier steps).

@@ -45,7 +45,10 @@ class ModelRunDlg : public QDialog {
     enum class RunState { Preparing, Running, Ended, Cancelled, Failed };
 
     static constexpr int kTimerPeriodMs = 100;
-    // Words in the runner's output that mark a failed run (compared in lower case).
+    // Words in the runner's output that mark a failed run (compared in lower
+    // case). A line that begins "Warning:" is a warning, whatever it holds: it
+    // is shown to the user once the results are read, never taken for a
+    // failure.
     static const char* const kFailureWords[3];
     // What a cancelled run says once the runner has stopped.
     static constexpr const char* kCancelledMessage =

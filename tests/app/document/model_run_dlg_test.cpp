@@ -271,6 +271,51 @@ TEST_F(ModelRunTest, ErrorWordsInTheOutputFailTheRun) {
     }
 }
 
+// A runner that went on with warnings (exit code 3) ran: its output is read
+// and its "Warning:" lines are shown, whatever words they hold, even a line
+// the polling split in two. A failure word elsewhere still fails the run.
+TEST_F(ModelRunTest, WarningsAreShownAndDoNotFailTheRun) {
+    const std::string warning =
+        "Warning: unable to read the URF file wells.dsu (Input/output error); these sites "
+        "that use unit response functions have none and get no depletion: Error Creek.";
+    struct Case {
+        const char* name;
+        std::string script;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"warning",
+         "echo 'Processing North... done in 0 seconds'\necho '" + warning +
+             "'\necho 'Model run complete: 1 of 1 sites computed.'\nexit 3\n",
+         true},
+        {"warning written in two pieces",
+         "printf '%s' '" + warning.substr(0, 40) + "'\nsleep 0.3\necho '" + warning.substr(40) +
+             "'\nexit 3\n",
+         true},
+        {"warning and an error", "echo '" + warning + "'\necho 'Error in North: stopped'\nexit 1\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseStandIn(QByteArray::fromStdString(c.script));
+        CQuorrelDoc* doc = OpenProject();
+        ASSERT_NE(doc, nullptr);
+        ui_.messages.clear();
+        ModelRunDlg dialog(*doc);
+        ASSERT_TRUE(dialog.Begin());
+        ASSERT_TRUE(WaitForEnd(dialog));
+        const bool read = ReadOutput(log_, InDir(QStringLiteral("wells.dso")));
+        EXPECT_EQ(read, c.succeeds);
+        if (c.succeeds) {
+            EXPECT_EQ(ui_.messages, std::vector<std::string>{warning});
+        } else {
+            ASSERT_EQ(ui_.messages.size(), 1u);
+            EXPECT_EQ(ui_.messages[0].rfind("Error detected, project file not opened: ", 0), 0u);
+        }
+        dialog.accept();
+    }
+}
+
 TEST_F(ModelRunTest, RunnerGetsTheFileNameAsItsOnlyArgumentInTheProjectFolder) {
     // The name would run a command if it ever went through a shell.
     const QString name = QStringLiteral("north wells $(touch hacked) 'x';touch hacked2.dsi");
