@@ -329,7 +329,7 @@ std::optional<Failure> Load(const std::string& path, Project& project) {
     const std::string message = ReadProject(project, path, false, false, false);
     if (!message.empty()) return Failure{message};
     // Tables from a file cut short would pass for the run's results.
-    if (project.outputIncomplete) return Failure{IncompleteOutputMessage(ModelOutputPath(path))};
+    if (!project.outputProblem.empty()) return Failure{project.outputProblem};
     if (project.displayMode != DisplayMode::Modified) {
         return Failure{path +
                        " is an Original-mode project (a single pumping schedule); the export "

@@ -1,7 +1,8 @@
 #include "project/model_output_reader.h"
 
-#include <cctype>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -18,49 +19,77 @@ namespace {
 
 constexpr const char* kScheduleHeading = "Pumping Schedule";
 constexpr const char* kDepletionHeading = "Stream Depletion";
+constexpr const char* kScheduleHeader = "Pumping Period";
+constexpr const char* kDepletionHeader = "Time";
 
-// The next line without its line end (a CR before the LF is dropped).
-bool ReadLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+// The white space of the "C" locale.
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Reads lines up to and including the one that starts with `heading`.
-bool SkipPast(std::istream& in, const char* heading) {
-    std::string line;
-    while (ReadLine(in, line)) {
-        if (line.rfind(heading, 0) == 0) return true;
+// The lines of a model output file, one after the other, counted for the
+// messages. The next line can be looked at before it is taken, without
+// reading it from the stream (a block reader must stop before the heading
+// of the next block, which the next call reads).
+class Lines {
+  public:
+    Lines(std::istream& in, OutputPosition& at) : in_(in), at_(at) {}
+
+    // Skips blank lines; false at the end of the input. Then the first
+    // character of the next line is Peek()'s.
+    bool SkipBlank() {
+        std::streambuf* buffer = in_.rdbuf();
+        using Traits = std::char_traits<char>;
+        for (;;) {
+            const Traits::int_type c = buffer->sgetc();
+            if (Traits::eq_int_type(c, Traits::eof())) {
+                in_.setstate(std::ios::eofbit);
+                return false;
+            }
+            const char ch = Traits::to_char_type(c);
+            if (!IsSpace(ch)) return true;
+            if (ch == '\n') ++at_.linesRead;
+            buffer->sbumpc();
+        }
     }
-    return false;
+    int Peek() { return in_.rdbuf()->sgetc(); }
+
+    // The next line without its line end (a CR before the LF is dropped);
+    // false at the end of the input.
+    bool Take(std::string& line) {
+        if (!std::getline(in_, line)) return false;
+        if (!in_.eof()) ++at_.linesRead;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    }
+
+    // The number (from 1) of the line Take() reads next.
+    std::size_t Next() const { return at_.linesRead + 1; }
+    // The input has ended: the line taken last had no line end (a file cut
+    // short in it) or there is none left.
+    bool AtEnd() const { return in_.eof(); }
+
+  private:
+    std::istream& in_;
+    OutputPosition& at_;
+};
+
+// Whether the next non-blank line is a row: rows start with a number,
+// headings and anything else with something else.
+bool RowFollows(Lines& lines) {
+    if (!lines.SkipBlank()) return false;
+    const int c = lines.Peek();
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
 }
 
-// Whether another row follows: rows start with a number, headings with a
-// letter. Blank lines are skipped.
-bool RowFollows(std::istream& in) {
-    in >> std::ws;
-    const int c = in.peek();
-    return c != std::char_traits<char>::eof() && !std::isalpha(c);
-}
-
-// The number at the start of `word` (the rest is ignored), read as the C
-// library reads it but without the locale. False when there is none.
+// A whole word as a finite number, read as the C library reads it but
+// without the locale. False for anything else ("nan", "inf", "1.5x").
 bool ParseNumber(std::string_view word, double& value) {
     const char* begin = word.data();
     const char* end = begin + word.size();
     if (begin != end && *begin == '+') ++begin;
-    return std::from_chars(begin, end, value).ec == std::errc();
-}
-
-bool ContainsNan(std::string_view word) {
-    for (std::size_t i = 0; i + 3 <= word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(word[i])) == 'n' &&
-            std::tolower(static_cast<unsigned char>(word[i + 1])) == 'a' &&
-            std::tolower(static_cast<unsigned char>(word[i + 2])) == 'n') {
-            return true;
-        }
-    }
-    return false;
+    const std::from_chars_result r = std::from_chars(begin, end, value);
+    return r.ec == std::errc() && r.ptr == end && begin != end && std::isfinite(value);
 }
 
 // The white-space separated words of a line, one after the other; an empty
@@ -83,67 +112,71 @@ class Words {
     }
 
   private:
-    // The white space of the "C" locale.
-    static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
     std::string_view rest_;
 };
 
-// Rows read, for telling a file that ends early from a whole one.
-void ReadScheduleRows(Site& site, std::istream& in, std::size_t n, std::size_t& read) {
-    std::vector<double> pumped;
-    pumped.reserve(n);
-    std::string line;
-    for (std::size_t k = 0; k < n && RowFollows(in) && ReadLine(in, line); ++k) {
-        PumpingScheduleStep& step = site.schedule[k];
-        Words words(line);
-        words.Next();  // the row number
-        for (double* field : {&step.q, &step.length, &step.cumulativeTime, &step.volumePumped,
-                              &step.cumulativeVolumePumped}) {
-            const std::string_view word = words.Next();
-            double value = 0.0;
-            if (word.empty() || !ParseNumber(word, value)) break;
-            *field = value;
-        }
-        pumped.push_back(step.volumePumped);
-        ++read;
+// Reads a row of exactly `n` numbers into `values`; false when the line has
+// another shape or a word that is no finite number.
+template <std::size_t n>
+bool ReadRow(std::string_view line, std::array<double, n>& values) {
+    Words words(line);
+    for (double& value : values) {
+        if (!ParseNumber(words.Next(), value)) return false;
     }
-    // Positions past the series' values are dropped.
-    WriteItemValues(site.output, OutputDataTD::kVolumePumped, pumped);
+    return words.Next().empty();
 }
 
-void ReadDepletionRows(Site& site, std::istream& in, std::size_t d, std::size_t& read) {
-    std::vector<double> depleted;
-    depleted.reserve(d);
-    bool reported = false;
+// A heading line ("Pumping Schedule") and the header after it; Damaged when
+// the next non-blank line is something else, CutShort when the file ends.
+BlockRead ReadHeading(Lines& lines, OutputPosition& at, const char* heading, const char* header,
+                      std::string& headerLine) {
     std::string line;
-    for (std::size_t i = 0; i < d && RowFollows(in) && ReadLine(in, line); ++i) {
-        DepletionStep& row = site.depletion[i];
-        Words words(line);
-        const std::string_view time = words.Next();
-        const std::string_view rate = words.Next();
-        const std::string_view volume = words.Next();
-        const std::string_view thisStep = words.Next();
-        double value = 0.0;
-        if (ParseNumber(time, value)) row.time = value;
-        if (!ContainsNan(rate)) {
-            // An unreadable word is 0, as the C library converts it.
-            row.rate = ParseNumber(rate, value) ? value : 0.0;
-            row.volume = ParseNumber(volume, value) ? value : 0.0;
-            row.volumeThisStep = ParseNumber(thisStep, value) ? value : 0.0;
-        } else if (!reported) {
-            Ui().ShowMessage(site.name + " generated an error in output.");
-            reported = true;
-        }
-        depleted.push_back(row.volumeThisStep);
-        ++read;
+    if (!lines.SkipBlank()) return BlockRead::CutShort;
+    const std::size_t where = lines.Next();
+    if (!lines.Take(line)) return BlockRead::CutShort;
+    // A line the file ends in, without its line end, was cut in it.
+    if (line.rfind(heading, 0) != 0) {
+        at.damagedLine = where;
+        return lines.AtEnd() ? BlockRead::CutShort : BlockRead::Damaged;
     }
-    WriteItemValues(site.output, OutputDataTD::kDepletionVolume, depleted);
+    const std::size_t headerAt = lines.Next();
+    if (!lines.Take(headerLine)) return BlockRead::CutShort;
+    if (headerLine.rfind(header, 0) != 0) {
+        at.damagedLine = headerAt;
+        return lines.AtEnd() ? BlockRead::CutShort : BlockRead::Damaged;
+    }
+    return BlockRead::Whole;
+}
+
+// The rows of one section: `expected` are stored (their number fields
+// checked: `rowNumber(k)` gives the number row k must start with, or a
+// negative number for one the first row fixes), surplus rows before the next
+// heading are checked and skipped. Rows stop at the first line that is not a
+// row. `store(k, values)` keeps row k.
+template <std::size_t n, class Number, class Store>
+BlockRead ReadRows(Lines& lines, OutputPosition& at, std::size_t expected, Number rowNumber,
+                   Store store, std::size_t& read) {
+    std::string line;
+    std::array<double, n> values{};
+    for (std::size_t k = 0; RowFollows(lines); ++k) {
+        const std::size_t where = lines.Next();
+        lines.Take(line);
+        if (!ReadRow(line, values) || values[0] != rowNumber(k, values[0])) {
+            at.damagedLine = where;
+            // The last line, without its line end: a row cut in half.
+            return lines.AtEnd() ? BlockRead::CutShort : BlockRead::Damaged;
+        }
+        if (k < expected) {
+            store(k, values);
+            ++read;
+        }
+    }
+    return BlockRead::Whole;
 }
 
 }  // namespace
 
-bool ReadSiteOutput(Site& site, std::istream& in, int count) {
+BlockRead ReadSiteOutput(Site& site, std::istream& in, int count, OutputPosition& at) {
     const long long stored = site.pumpingRecords.TotalValueCount(PumpingRecTD::kQ);
     long long n = site.cycleCount > 0 ? stored * site.cycleCount : 0;
     long long d = 0;
@@ -157,8 +190,10 @@ bool ReadSiteOutput(Site& site, std::istream& in, int count) {
     if (site.printoutInterval < 1) steps = 0;
     site.schedule.resize(static_cast<std::size_t>(n));
 
+    Lines lines(in, at);
     std::string header;
-    if (!SkipPast(in, kScheduleHeading) || !ReadLine(in, header)) return false;
+    BlockRead result = ReadHeading(lines, at, kScheduleHeading, kScheduleHeader, header);
+    if (result != BlockRead::Whole) return result;
     const std::size_t open = header.rfind('(');
     const std::size_t close = header.rfind(')');
     if (open != std::string::npos && close != std::string::npos && open < close)
@@ -166,21 +201,74 @@ bool ReadSiteOutput(Site& site, std::istream& in, int count) {
 
     if (site.output.TotalValueCount(OutputDataTD::kVolumePumped) == 0)
         site.output.SetSingleYearLength(static_cast<int>(d));
+
+    // Schedule rows: their number, Q, length, cumulative time, volume pumped
+    // this period and cumulative volume; row k is numbered k + 1.
+    std::vector<double> pumped;
+    pumped.reserve(static_cast<std::size_t>(n));
     std::size_t read = 0;
-    ReadScheduleRows(site, in, static_cast<std::size_t>(n), read);
+    result = ReadRows<6>(
+        lines, at, static_cast<std::size_t>(n),
+        [](std::size_t k, double) { return static_cast<double>(k + 1); },
+        [&](std::size_t k, const std::array<double, 6>& v) {
+            site.schedule[k] = {v[1], v[2], v[3], v[4], v[5]};
+            pumped.push_back(v[4]);
+        },
+        read);
+    // Positions past the series' values are dropped.
+    WriteItemValues(site.output, OutputDataTD::kVolumePumped, pumped);
+    if (result != BlockRead::Whole) return result;
     // Rows missing before the next heading are a file written that way; rows
     // missing at the end of the file are a file cut short.
-    if (read < static_cast<std::size_t>(n) && !RowFollows(in) && in.eof()) return false;
+    if (read < static_cast<std::size_t>(n) && lines.AtEnd()) return BlockRead::CutShort;
 
-    if (!SkipPast(in, kDepletionHeading) || !ReadLine(in, header)) return false;
+    result = ReadHeading(lines, at, kDepletionHeading, kDepletionHeader, header);
+    if (result != BlockRead::Whole) return result;
+
+    // Depletion rows: time, rate, cumulative volume and volume this step. The
+    // times are the steps' ends, a whole step length apart: row k's is k + 1
+    // times the first row's.
     site.depletion.resize(static_cast<std::size_t>(d));
+    std::vector<double> depleted;
+    depleted.reserve(static_cast<std::size_t>(d));
+    double firstTime = 0.0;
     read = 0;
-    ReadDepletionRows(site, in, static_cast<std::size_t>(d), read);
-    return read >= static_cast<std::size_t>(steps) || !in.eof();
+    result = ReadRows<4>(
+        lines, at, static_cast<std::size_t>(d),
+        [&](std::size_t k, double time) {
+            if (k == 0) firstTime = time > 0 && time == std::floor(time) ? time : -1.0;
+            return static_cast<double>(k + 1) * firstTime;
+        },
+        [&](std::size_t k, const std::array<double, 4>& v) {
+            DepletionStep& row = site.depletion[k];
+            row.time = v[0];
+            row.rate = v[1];
+            row.volume = v[2];
+            row.volumeThisStep = v[3];
+            depleted.push_back(v[3]);
+        },
+        read);
+    WriteItemValues(site.output, OutputDataTD::kDepletionVolume, depleted);
+    if (result != BlockRead::Whole) return result;
+    if (read < static_cast<std::size_t>(steps) && lines.AtEnd()) return BlockRead::CutShort;
+    // Fewer rows than the site has steps end at the next block's heading; any
+    // other line there is damage. (After a whole section, text that is not a
+    // heading is the next block's to judge, or extra data after the last.)
+    if (read < static_cast<std::size_t>(steps) && lines.SkipBlank() &&
+        lines.Peek() != kScheduleHeading[0]) {
+        at.damagedLine = lines.Next();
+        return BlockRead::Damaged;
+    }
+    return BlockRead::Whole;
 }
 
 std::string IncompleteOutputMessage(const std::string& path) {
     return "The model output file " + path + " is incomplete; run the model again.";
+}
+
+std::string DamagedOutputMessage(const std::string& path, std::size_t line) {
+    return "The model output file " + path + " is damaged at line " + std::to_string(line) +
+           "; run the model again.";
 }
 
 std::string ReadModelOutput(Project& project, const std::string& path) {
@@ -196,7 +284,8 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
     const bool modified = project.displayMode == DisplayMode::Modified;
     int count = -1;
     bool counted = false;
-    bool blocks = true;  // every shown site's block was there in full
+    BlockRead blocks = BlockRead::Whole;  // how the shown sites' blocks were read
+    OutputPosition at;
     bool shown = false;
     std::size_t done = 0;  // the text read so far, given back as it goes
     for (Site& site : project.sites) {
@@ -210,29 +299,46 @@ std::string ReadModelOutput(Project& project, const std::string& path) {
         }
         if (project.customOutputs.IsShownInOutput(site)) {
             shown = true;
-            if (!ReadSiteOutput(site, in, count)) blocks = false;
+            // Blocks after a damaged one are not read: their places are not
+            // known.
+            if (blocks != BlockRead::Damaged) {
+                const BlockRead block = ReadSiteOutput(site, in, count, at);
+                if (block != BlockRead::Whole) blocks = block;
+            }
             // The blocks are read once: a run's file (hundreds of
             // megabytes) need not stay in memory beside the results.
-            const std::size_t at = buffer.Offset();
-            text.Done(done, at);
-            done = at;
+            const std::size_t offset = buffer.Offset();
+            text.Done(done, offset);
+            done = offset;
         }
     }
 
-    in.clear();
-    std::string word;
-    const bool extra = blocks && static_cast<bool>(in >> word);
-    if (extra) Ui().ShowMessage("Warning: output contains extra data.");
+    bool extra = false;
+    if (blocks == BlockRead::Whole) {
+        in.clear();
+        std::string word;
+        extra = static_cast<bool>(in >> word);
+        if (extra) Ui().ShowMessage("Warning: output contains extra data.");
+    }
     // Every block the writer writes ends with a line end: a last block that
     // ends the file without one was cut in the middle of a row.
     const std::string_view all = text.Text();
-    const bool whole = blocks && (!shown || extra || all.empty() || all.back() == '\n');
+    if (blocks == BlockRead::Whole && shown && !extra && !all.empty() && all.back() != '\n')
+        blocks = BlockRead::CutShort;
     if (modified) SummarizeRun(project);
-    project.outputIncomplete = !whole;
-    if (whole) return {};
-    const std::string message = IncompleteOutputMessage(file);
-    Ui().ShowMessage(message);
-    return message;
+    switch (blocks) {
+        case BlockRead::Whole:
+            project.outputProblem.clear();
+            return {};
+        case BlockRead::CutShort:
+            project.outputProblem = IncompleteOutputMessage(file);
+            break;
+        case BlockRead::Damaged:
+            project.outputProblem = DamagedOutputMessage(file, at.damagedLine);
+            break;
+    }
+    Ui().ShowMessage(project.outputProblem);
+    return project.outputProblem;
 }
 
 }  // namespace ruvola

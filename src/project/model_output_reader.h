@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 
@@ -18,22 +19,47 @@ namespace ruvola {
 // shows no results.
 //
 // A file that cannot be opened (or is not a regular file) gives "Unable to
-// open output file PATH (REASON)" and a line end, and changes nothing. Otherwise, in a Modified
-// project every site's `output` is dimensioned to the run window and each shown site reads as many
-// rows as the window has steps; in an Original project `output` is emptied and each shown site
-// reads one schedule row per expanded record and one depletion row per step. Text left after the
-// last block shows "Warning: output contains extra data." (the results read stay). A Modified
-// project's totals are then rebuilt (SummarizeRun).
+// open output file PATH (REASON)" and a line end, and changes nothing.
+// Otherwise, in a Modified project every site's `output` is dimensioned to
+// the run window and each shown site reads as many rows as the window has
+// steps; in an Original project `output` is emptied and each shown site reads
+// one schedule row per expanded record and one depletion row per step. Text
+// left after the last block shows "Warning: output contains extra data."
+// (the results read stay). A Modified project's totals are then rebuilt
+// (SummarizeRun).
 //
-// A file that ends before its last block does (a run stopped while writing,
-// a copy cut short, a row cut in half) shows and returns "The model output
-// file PATH is incomplete; run the model again." and sets the project's
-// `outputIncomplete` (cleared by every other read): what was read stays, but
-// callers must not take it for the run's results.
+// A file that is not the run's whole output is shown and returned, and its
+// message kept in the project's `outputProblem` (cleared by a read of a
+// whole file): what was read stays, but callers must not take it for the
+// run's results.
+//   - "The model output file PATH is incomplete; run the model again." when
+//     the file ends before its last block does (a run stopped while writing,
+//     a copy cut short, a row cut in half);
+//   - "The model output file PATH is damaged at line N; run the model
+//     again." when a line is not what its place needs (see ReadSiteOutput):
+//     a row of another shape, a word that is no finite number (a "nan"
+//     rate), a row out of its place, a heading replaced. Blocks after it are
+//     not read.
 std::string ReadModelOutput(Project& project, const std::string& path);
 
-// The message above, for the file at `path`.
+// The messages above, for the file at `path`.
 std::string IncompleteOutputMessage(const std::string& path);
+std::string DamagedOutputMessage(const std::string& path, std::size_t line);
+
+// How a site's block was read.
+enum class BlockRead {
+    Whole,     // every row it needs (a section may end early at the next heading)
+    CutShort,  // the file ended before the block did
+    Damaged,   // a line is not what its place needs
+};
+
+// Where the reading of a file's blocks has come to: the lines read so far
+// (one position is used for every block of a file) and, after a damaged
+// block, the number (from 1) of the line at fault.
+struct OutputPosition {
+    std::size_t linesRead = 0;
+    std::size_t damagedLine = 0;
+};
 
 // Reads one site's block from `in`. `count` is the number of rows of both
 // sections (the run window's steps) in a Modified project, or -1 in an
@@ -42,13 +68,16 @@ std::string IncompleteOutputMessage(const std::string& path);
 // parentheses of the schedule header), the schedule rows, the depletion rows
 // and `output` (item 0 the volume pumped, item 1 the depletion of each row).
 //
-// Rows are read line by line. A row field that is not a number leaves that
-// field as it was. A depletion row whose rate is not a number ("nan") keeps
-// its values, and the first such row of the block shows "SITE generated an
-// error in output.". A section that ends early (the next heading or the end
-// of the file) leaves its remaining rows as they were; surplus rows before
-// the next heading are skipped. Returns false when the file ended before the
-// block did (a heading missing, or rows missing at the end of the file).
-bool ReadSiteOutput(Site& site, std::istream& in, int count);
+// Blank lines are skipped. The block is "Pumping Schedule", a header line
+// beginning "Pumping Period", schedule rows, "Stream Depletion", a header
+// line beginning "Time" and depletion rows. A schedule row is six finite
+// numbers, the first its number (row k is k + 1); a depletion row is four,
+// the first its time, a whole step length apart (row k's is k + 1 times the
+// first row's, a positive whole number). A section may end early at the next
+// heading (a site changed since the run: its remaining rows stay as they
+// were), and surplus rows before the next heading are checked and skipped.
+// Anything else is damage: reading stops there and `at.damagedLine` says
+// where.
+BlockRead ReadSiteOutput(Site& site, std::istream& in, int count, OutputPosition& at);
 
 }  // namespace ruvola

@@ -55,9 +55,10 @@ struct Project {
     YearType viewYearMode = YearType::Calendar;
     DisplayMode displayMode = DisplayMode::Original;
     SummaryOutputDataTD summary;  // totals of the last run
-    // The model output file read last ended before its last block did (a run
-    // stopped while writing it, a copy cut short): the results are not whole.
-    bool outputIncomplete = false;
+    // Why the model output file read last is not the run's whole output (it
+    // ended before its last block did, or is damaged inside): the message to
+    // show; empty when it is whole. Results read from it are not the run's.
+    std::string outputProblem;
     std::vector<SummaryCustomOutputDataTD> customSummaries;  // one per output column
     bool useAverageDaysPerMonth = false;  // run in monthly steps instead of daily ones
     bool urfUsesMonthlyValues = false;    // stored and carried only

@@ -156,9 +156,9 @@ Results ReadResults(const std::filesystem::path& path) {
     const std::string file = path.string();
     std::shared_ptr<Project> project = ReadProjectFile(file, true);
     CallCore([&] {
-        // Tables from a file cut short would pass for the run's.
+        // Tables from a file cut short or damaged would pass for the run's.
         const std::string output = file.substr(0, file.size() - 1) + "o";
-        if (project->outputIncomplete) return IncompleteOutputMessage(output);
+        if (!project->outputProblem.empty()) return project->outputProblem;
         std::error_code inputError, outputError;
         const auto input = std::filesystem::last_write_time(file, inputError);
         const auto results = std::filesystem::last_write_time(output, outputError);

@@ -152,8 +152,7 @@ int Summarize(const Arguments& args, RunnerConsole& console) {
     if (!output.empty() && std::filesystem::exists(project.name + ".dso", ec))
         return Fail(output, console);
     // Totals of a file cut short would pass for the run's.
-    if (project.outputIncomplete)
-        return Fail(IncompleteOutputMessage(project.name + ".dso"), console);
+    if (!project.outputProblem.empty()) return Fail(project.outputProblem, console);
     bool hasResults = false;
     for (const Site& site : project.sites)
         hasResults = hasResults || !site.depletion.empty();

@@ -152,17 +152,97 @@ TEST(ReadModelOutput, AFileCutShortIsReportedAsIncomplete) {
         ScopedUserInterface scope(ui);
         EXPECT_EQ(ReadModelOutput(read, folder.Path("p.dsi")), incomplete);
         EXPECT_EQ(ui.messages, std::vector<std::string>{incomplete});
-        EXPECT_TRUE(read.outputIncomplete);
+        EXPECT_EQ(read.outputProblem, incomplete);
     }
 
     test::WriteFile(folder.Path("p.dso"), whole);
     Project read = before;
-    read.outputIncomplete = true;
+    read.outputProblem = incomplete;
     RecordingUi ui;
     ScopedUserInterface scope(ui);
     EXPECT_EQ(ReadModelOutput(read, folder.Path("p.dsi")), "");
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(read.outputIncomplete);
+    EXPECT_TRUE(read.outputProblem.empty());
+}
+
+// The number (from 1) of the line of `text` that starts at `at`.
+std::size_t LineAt(const std::string& text, std::size_t at) {
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+// A line of a whole file replaced, cut or moved, a number that is not one
+// (or not finite) or a row out of its place: the reader says where, marks
+// the results as not the run's, and never reads a wrong number silently.
+TEST(ReadModelOutput, DamageInsideTheFileIsReportedWithItsLine) {
+    TempFolder folder;
+    Project project = test::ModifiedProject(folder.Path("p"), TimeUnits::Months, 2000, 2001);
+    auto rate = [](int i) { return 50.0 + 25.0 * (i % 12); };
+    test::AddRecordSite(project, "North Well", PumpingType::Irrigation, 30, rate);
+    test::AddRecordSite(project, "Pond", PumpingType::Recharge, 120, rate);
+    const Project before = project;
+    std::ostringstream progress;
+    RunModelOptions options;
+    options.progress = &progress;
+    ASSERT_EQ(RunModel(project, options), "");
+    const std::string whole = test::ReadFile(folder.Path("p.dso"));
+    const std::size_t second = whole.find("Pumping Schedule", 10);
+    // The start of the `n`th line (from 0) after the first `heading` found from `from`.
+    auto lineAfter = [&](const char* heading, std::size_t from, int n) {
+        std::size_t at = whole.find(heading, from);
+        for (int k = 0; k <= n; ++k)
+            at = whole.find('\n', at) + 1;
+        return at;
+    };
+    auto lineEnd = [&](std::size_t at) { return whole.find('\n', at); };
+    struct Case {
+        const char* name;
+        std::size_t at;      // the start of the line changed
+        std::string change;  // what the line becomes (the whole line, no line end)
+    };
+    const std::size_t row5 = lineAfter("Pumping Schedule", 0, 5);
+    const std::size_t dep7 = lineAfter("Stream Depletion", 0, 7);
+    const std::size_t lastDep = lineAfter("Stream Depletion", second, 20);
+    const std::string dep7Text = whole.substr(dep7, lineEnd(dep7) - dep7);
+    const Case cases[] = {
+        {"a schedule row replaced", row5, "garbage"},
+        {"a depletion row replaced", dep7, "garbage"},
+        {"a depletion row of the last block replaced", lastDep, "garbage"},
+        {"a rate that is not a number", dep7,
+         dep7Text.substr(0, dep7Text.find('\t')) + "\tnan\t0\t0"},
+        {"an infinite volume", dep7, dep7Text.substr(0, dep7Text.rfind('\t')) + "\tinf"},
+        {"a row without its last field", dep7, dep7Text.substr(0, dep7Text.rfind('\t'))},
+        {"a row with a field too many", dep7, dep7Text + "\t1"},
+        {"a number with letters after it", dep7, dep7Text + "x"},
+        {"a schedule row out of its place", row5, "9 \t 1 \t 1 \t 9 \t 1 \t 1"},
+        {"a depletion row out of its place", dep7, "12\t0\t0\t0"},
+        {"a heading replaced", whole.find("Stream Depletion"), "Stream depletion"},
+        {"the second block's heading replaced", second, "Pumping"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = whole;
+        text.replace(c.at, lineEnd(c.at) - c.at, c.change);
+        test::WriteFile(folder.Path("p.dso"), text);
+        Project read = before;
+        RecordingUi ui;
+        ScopedUserInterface scope(ui);
+        const std::string damaged = "The model output file " + folder.Path("p.dso") +
+                                    " is damaged at line " + std::to_string(LineAt(text, c.at)) +
+                                    "; run the model again.";
+        EXPECT_EQ(ReadModelOutput(read, folder.Path("p.dsi")), damaged);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{damaged});
+        EXPECT_EQ(read.outputProblem, damaged);
+    }
+    // A row removed: the next one is out of its place.
+    std::string text = whole;
+    text.erase(dep7, lineEnd(dep7) + 1 - dep7);
+    test::WriteFile(folder.Path("p.dso"), text);
+    Project read = before;
+    RecordingUi ui;
+    ScopedUserInterface scope(ui);
+    EXPECT_NE(ReadModelOutput(read, folder.Path("p.dsi"))
+                  .find(" is damaged at line " + std::to_string(LineAt(text, dep7))),
+              std::string::npos);
 }
 
 TEST(ReadModelOutput, MissingFileChangesNothing) {
@@ -210,43 +290,6 @@ TEST(ReadModelOutput, WarnsOnceAboutTextAfterTheLastBlock) {
     }
 }
 
-TEST(ReadSiteOutput, NanRateIsReportedOncePerBlockAndKeepsItsRow) {
-    Site written = TwoDaySite("Wet Well", 1);
-    written.schedule.push_back({0, 1, 3, 0, 0.44});
-    written.depletion.push_back({3, 6, 0, 0.04, 0, 0.01});
-    written.pumpingRecords.InsertValue(-1, 0);
-    written.pumpingRecords.SetValueAt(PumpingRecTD::kDelt, 2, 1.0);
-    std::string text = SiteReport(written);
-    // Rows 1 and 2 of the depletion come out as not-a-number.
-    for (const char* row : {"1\t5\t0.01\t0.01", "2\t7\t0.03\t0.02"}) {
-        const std::size_t at = text.find(row);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, std::string(row).size(), std::string(row).substr(0, 2) + "-nan\tnan\tnan");
-    }
-    text += text;  // a second block for a second site
-
-    Site first = TwoDaySite("Wet Well", 1);
-    first.depletion.push_back({3, 0, 0, 0, 0, 0});
-    first.depletion[0].rate = 11;  // the previous value stays
-    first.pumpingRecords.InsertValue(-1, 0);
-    first.pumpingRecords.SetValueAt(PumpingRecTD::kDelt, 2, 1.0);
-    Site second = first;
-    second.name = "Other";
-    RecordingUi ui;
-    ScopedUserInterface scope(ui);
-    std::istringstream in(text);
-    ReadSiteOutput(first, in, -1);
-    ReadSiteOutput(second, in, -1);
-
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Wet Well generated an error in output.",
-                                                     "Other generated an error in output."}));
-    ASSERT_EQ(first.depletion.size(), 3u);
-    EXPECT_EQ(first.depletion[0].rate, 11);
-    EXPECT_EQ(first.depletion[2].rate, 6);
-    EXPECT_EQ(first.depletion[2].volume, 0.04);
-    EXPECT_EQ(second.depletion[2].volumeThisStep, 0.01);
-}
-
 TEST(ReadSiteOutput, TakesTheVolumeUnitsFromTheLastParentheses) {
     for (const char* units : {"acre-feet", "gallons"}) {
         SCOPED_TRACE(units);
@@ -255,7 +298,8 @@ TEST(ReadSiteOutput, TakesTheVolumeUnitsFromTheLastParentheses) {
         std::istringstream in(SiteReport(written));
         Site read = TwoDaySite("A", 0);
         read.volumeUnits.clear();
-        ReadSiteOutput(read, in, -1);
+        OutputPosition at;
+        EXPECT_EQ(ReadSiteOutput(read, in, -1, at), BlockRead::Whole);
         EXPECT_EQ(read.volumeUnits, units);
         EXPECT_EQ(read.schedule[0].volumePumped, 0.44);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -292,21 +293,39 @@ TEST(RunTelmora, AProjectNameBeginningWithADashRunsAfterDoubleDash) {
     EXPECT_EQ(summary.exitCode, 0) << summary.output;
 }
 
-// The summary of an output file cut short says so and fails, rather than
-// printing totals of half a run.
-TEST(RunTelmora, SummaryOfAnOutputFileCutShortFails) {
+// The summary of an output file cut short or damaged inside (a row replaced,
+// a rate that is not a number) says so and fails, rather than printing
+// totals that are not the run's.
+TEST(RunTelmora, SummaryOfAnOutputFileCutShortOrDamagedFails) {
     ScratchFolder folder;
     WriteProjectFile(folder, "Creek Well", 400, 4000);
     ASSERT_EQ(RunTelmora(folder.Path(""), "p.dsi").exitCode, 0);
     const std::string whole = FileText(folder.Path("p.dso"));
-    WriteText(folder.Path("p.dso"), whole.substr(0, whole.size() / 2));
-    const Outcome summary = RunTelmora(folder.Path(""), "--summary p.dsi");
-    EXPECT_EQ(summary.exitCode, 1);
-    EXPECT_NE(summary.output.find(
-                  "Error: The model output file p.dso is incomplete; run the model again."),
-              std::string::npos)
-        << summary.output;
-    EXPECT_EQ(summary.output.find("Total"), std::string::npos);
+    const std::size_t row = whole.find("\n5\t", whole.find("Stream Depletion")) + 1;
+    const std::size_t rowLine =
+        1 + static_cast<std::size_t>(std::count(whole.begin(), whole.begin() + row, '\n'));
+    auto replaced = [&](const std::string& line) {
+        return whole.substr(0, row) + line + whole.substr(whole.find('\n', row));
+    };
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {whole.substr(0, whole.size() / 2),
+         "Error: The model output file p.dso is incomplete; run the model again."},
+        {replaced("garbage"), "Error: The model output file p.dso is damaged at line " +
+                                  std::to_string(rowLine) + "; run the model again."},
+        {replaced("5\tnan\t1\t1"), "Error: The model output file p.dso is damaged at line " +
+                                       std::to_string(rowLine) + "; run the model again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        WriteText(folder.Path("p.dso"), c.text);
+        const Outcome summary = RunTelmora(folder.Path(""), "--summary p.dsi");
+        EXPECT_EQ(summary.exitCode, 1);
+        EXPECT_NE(summary.output.find(c.expected), std::string::npos) << summary.output;
+        EXPECT_EQ(summary.output.find("Total"), std::string::npos);
+    }
 }
 
 // A pipe where the project file or its model output should be is refused at

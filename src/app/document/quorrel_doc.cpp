@@ -186,7 +186,7 @@ bool CQuorrelDoc::OnOpenDocument(const QString& path) {
     // after it (equal times count), whole, and the whole file was read.
     resultsIndex_ = -1;
     if (error.empty() && !partlyRead_.contains(Normalized(path)) &&
-        path.endsWith(QStringLiteral("dsi")) && !project_.outputIncomplete) {
+        path.endsWith(QStringLiteral("dsi")) && project_.outputProblem.empty()) {
         const QDateTime input = LastWriteTime(path);
         const QDateTime output = LastWriteTime(WithLastThree(path, QStringLiteral("dso")));
         if (input.isValid() && output.isValid() && input <= output)
@@ -280,8 +280,8 @@ bool CQuorrelDoc::WriteDisplaySettingsBeside(const QString& projectFile) const {
 }
 
 bool CQuorrelDoc::IsOutputStale() const {
-    // Results from an output file cut short are not the run's.
-    if (project_.outputIncomplete) return true;
+    // Results from an output file cut short or damaged are not the run's.
+    if (!project_.outputProblem.empty()) return true;
     return resultsIndex_ < 0 || undoStack_.index() != resultsIndex_;
 }
 

@@ -190,7 +190,7 @@ TEST_F(ModelRunTest, DeclinedChangesAreRunAsShownAndTheFilesStay) {
 
     EXPECT_EQ(ui_.questions.size(), 1u);
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front();
-    EXPECT_FALSE(project.outputIncomplete);
+    EXPECT_TRUE(project.outputProblem.empty());
     EXPECT_FALSE(project.sites[0].depletion.empty());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(doc->IsOutputStale());
