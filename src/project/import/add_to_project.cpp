@@ -43,7 +43,11 @@ bool HasProjectHeader(const std::string& path) {
     TextStreamBuffer buffer(file.Text());
     std::istream in(&buffer);
     std::string line;
-    ReadImportLine(in, line);
+    try {
+        ReadImportLine(in, line);
+    } catch (const ImportLineTooLong&) {
+        return false;  // the import that follows says so
+    }
     const std::vector<std::string> fields = SplitTabs(line);
     return fields.size() > 3 && IsHeaderYear(fields[0]) && IsHeaderYear(fields[1]) &&
            IsHeaderYear(fields[2]) && ReadsAsYear(fields[3]);

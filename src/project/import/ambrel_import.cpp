@@ -90,12 +90,10 @@ std::vector<int> ReadYearOffsets(std::istream& in, int count, int base) {
 
 }  // namespace
 
-std::string ImportAmbrel(Project& project, const std::string& path, bool sitesOnly) {
-    // Read whole: a folder or a pipe of that name is refused at once.
-    FileText file;
-    if (!file.Load(path)) return UnableToOpenMessage("Ambrel file", path, file.Error());
-    TextStreamBuffer buffer(file.Text());
-    std::istream in(&buffer);
+namespace {
+
+std::string ImportFrom(Project& project, std::istream& in, const std::string& path,
+                       bool sitesOnly) {
     project.name = ProjectNameFromPath(path);
 
     std::string line;
@@ -207,6 +205,21 @@ std::string ImportAmbrel(Project& project, const std::string& path, bool sitesOn
         }
     }
     return {};
+}
+
+}  // namespace
+
+std::string ImportAmbrel(Project& project, const std::string& path, bool sitesOnly) {
+    // Read whole: a folder or a pipe of that name is refused at once.
+    FileText file;
+    if (!file.Load(path)) return UnableToOpenMessage("Ambrel file", path, file.Error());
+    TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
+    try {
+        return ImportFrom(project, in, path, sitesOnly);
+    } catch (const ImportLineTooLong& e) {
+        return LongLineMessage(path, file.Text(), e.start);
+    }
 }
 
 }  // namespace ruvola

@@ -38,13 +38,10 @@ void KeepPositive(const std::string& field, double& value) {
 
 }  // namespace
 
-std::string ImportConsumptionModel(Project& project, const std::string& path, YearType yearType,
-                                   bool sitesOnly, bool askYearType) {
-    // Read whole: a folder or a pipe of that name is refused at once.
-    FileText file;
-    if (!file.Load(path)) return UnableToOpenMessage("text file", path, file.Error());
-    TextStreamBuffer buffer(file.Text());
-    std::istream in(&buffer);
+namespace {
+
+std::string ImportFrom(Project& project, std::istream& in, const std::string& path,
+                       YearType yearType, bool sitesOnly, bool askYearType) {
     project.name = ProjectNameFromPath(path);
     if (askYearType) {
         if (const auto chosen = AskImportYearType(project.viewYearMode)) {
@@ -195,6 +192,22 @@ std::string ImportConsumptionModel(Project& project, const std::string& path, Ye
         Ui().ShowMessage(text);
     }
     return {};
+}
+
+}  // namespace
+
+std::string ImportConsumptionModel(Project& project, const std::string& path, YearType yearType,
+                                   bool sitesOnly, bool askYearType) {
+    // Read whole: a folder or a pipe of that name is refused at once.
+    FileText file;
+    if (!file.Load(path)) return UnableToOpenMessage("text file", path, file.Error());
+    TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
+    try {
+        return ImportFrom(project, in, path, yearType, sitesOnly, askYearType);
+    } catch (const ImportLineTooLong& e) {
+        return LongLineMessage(path, file.Text(), e.start);
+    }
 }
 
 }  // namespace ruvola

@@ -1,6 +1,21 @@
 #include "project/import/text_fields.h"
 
+#include <algorithm>
+
 namespace ruvola {
+
+std::string LongLineMessage(const std::string& path, std::string_view text, std::streamoff start) {
+    // Lines end in LF, CR LF or a CR alone.
+    const std::size_t end =
+        std::min(text.size(), static_cast<std::size_t>(std::max<std::streamoff>(start, 0)));
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return "Error: line " + std::to_string(line) + " of " + path + " is longer than " +
+           std::to_string(kMaxImportLineBytes >> 20) + " MB, more than any import file holds.";
+}
 
 bool ReadImportLine(std::istream& in, std::string& line) {
     line.clear();
@@ -10,6 +25,7 @@ bool ReadImportLine(std::istream& in, std::string& line) {
     }
     using Traits = std::char_traits<char>;
     std::streambuf* buffer = in.rdbuf();
+    const std::streamoff start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
     for (bool any = false;; any = true) {
         const Traits::int_type c = buffer->sbumpc();
         if (Traits::eq_int_type(c, Traits::eof())) {
@@ -22,6 +38,7 @@ bool ReadImportLine(std::istream& in, std::string& line) {
             if (Traits::eq_int_type(buffer->sgetc(), '\n')) buffer->sbumpc();
             return true;
         }
+        if (line.size() == kMaxImportLineBytes) throw ImportLineTooLong{start};
         line.push_back(Traits::to_char_type(c));
     }
 }

@@ -426,16 +426,8 @@ bool TextImporter::ReadData(Site& site, const std::string& firstLine) {
     return true;
 }
 
-}  // namespace
-
-std::string ImportText(Project& project, const std::string& path, bool sitesOnly,
-                       bool askYearType) {
-    // Read whole: a folder or a pipe of that name is refused at once.
-    FileText file;
-    if (!file.Load(path)) return UnableToOpenMessage("text file", path, file.Error());
-    TextStreamBuffer buffer(file.Text());
-    std::istream in(&buffer);
-
+std::string ImportTextFrom(Project& project, std::istream& in, const std::string& path,
+                           bool sitesOnly, bool askYearType) {
     std::string first;
     ReadImportLine(in, first);
     const std::vector<std::string> fields = SplitTabs(first);
@@ -457,6 +449,22 @@ std::string ImportText(Project& project, const std::string& path, bool sitesOnly
         if (!message.empty()) return message;
     }
     return importer.ReadSites(fullFile, first);
+}
+
+}  // namespace
+
+std::string ImportText(Project& project, const std::string& path, bool sitesOnly,
+                       bool askYearType) {
+    // Read whole: a folder or a pipe of that name is refused at once.
+    FileText file;
+    if (!file.Load(path)) return UnableToOpenMessage("text file", path, file.Error());
+    TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
+    try {
+        return ImportTextFrom(project, in, path, sitesOnly, askYearType);
+    } catch (const ImportLineTooLong& e) {
+        return LongLineMessage(path, file.Text(), e.start);
+    }
 }
 
 }  // namespace ruvola

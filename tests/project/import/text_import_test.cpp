@@ -485,6 +485,28 @@ TEST_F(TextImport, LinesAroundTheSitesAndTheEndOfTheImport) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A line longer than any import file holds (a file that has lost its line
+// breaks, or none at all) stops every importer as soon as it is that long,
+// naming the line, instead of taking the file into memory whole.
+TEST_F(TextImport, ALineLongerThanAnyImportFileHoldsStopsTheImportAtOnce) {
+    const std::string txt =
+        WriteTemp(folder, "long.txt", std::string(kMaxImportLineBytes + 1, 'x'));
+    const std::string sdf = folder.Path("long.sdf");
+    std::filesystem::create_hard_link(txt, sdf);
+    auto message = [](const std::string& path, int line) {
+        return "Error: line " + std::to_string(line) + " of " + path +
+               " is longer than 64 MB, more than any import file holds.";
+    };
+    Project p;
+    EXPECT_EQ(ReadProject(p, txt, true, false, false), message(txt, 1));
+    EXPECT_EQ(ImportConsumptionModel(p, txt, YearType::Calendar, false, false), message(txt, 1));
+    EXPECT_EQ(ImportAmbrel(p, sdf, false), message(sdf, 1));
+    // Lines end in LF, CR LF or a CR alone.
+    const std::string text = "2001\t2002\n\r\nsite\rxxx";
+    EXPECT_EQ(LongLineMessage("f.txt", text, static_cast<std::streamoff>(text.find("xxx"))),
+              message("f.txt", 4));
+}
+
 TEST_F(TextImport, MessagesForFilesItCannotTake) {
     Project p;
     EXPECT_EQ(ImportText(p, folder.Path("missing.txt"), false, false),
