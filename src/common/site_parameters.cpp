@@ -73,4 +73,27 @@ std::string SiteParameterProblem(SiteParameter parameter, double value) {
     return {};
 }
 
+std::string_view ScheduleParameterName(ScheduleParameter parameter) {
+    switch (parameter) {
+        case ScheduleParameter::PrintoutInterval:
+            return "number of time units between printouts";
+        case ScheduleParameter::CycleCount:
+            return "number of cycles";
+        case ScheduleParameter::PeriodLength:
+            return "length of the pumping period";
+    }
+    return "schedule value";
+}
+
+std::string ScheduleParameterProblem(ScheduleParameter parameter, double value) {
+    const std::string name(ScheduleParameterName(parameter));
+    if (!std::isfinite(value)) return name + " is not a number";
+    if (parameter == ScheduleParameter::PeriodLength) {
+        if (value <= 0.0) return name + " must be greater than 0, not " + ValueText(value);
+        return {};
+    }
+    if (value < 1.0) return name + " must be at least 1, not " + ValueText(value);
+    return {};
+}
+
 }  // namespace ruvola

@@ -37,4 +37,24 @@ std::string_view SiteParameterName(SiteParameter parameter);
 // be negative (0 is a well on the stream); every other must be above 0.
 std::string SiteParameterProblem(SiteParameter parameter, double value);
 
+// The numbers of a site's pumping schedule that its computation reads
+// besides the aquifer parameters: the schedule tables refuse a value outside
+// its range, and the model run refuses a site that holds one.
+enum class ScheduleParameter : int {
+    PrintoutInterval,  // time units between printouts: the step of the output
+    CycleCount,        // how many times the schedule repeats
+    PeriodLength,      // an Original-mode pumping period's length, in time units
+};
+
+// The parameter's name in messages: "number of cycles".
+std::string_view ScheduleParameterName(ScheduleParameter parameter);
+
+// Empty when the value is one the parameter can take; otherwise why not
+// ("number of cycles must be at least 1, not 0"). The printout interval and
+// the cycle count must be at least 1 (with none the run has no step or
+// nothing to repeat, and writes no depletion at all); a period must last
+// longer than 0 (a part of a unit counts as a whole one); none may be other
+// than a finite number.
+std::string ScheduleParameterProblem(ScheduleParameter parameter, double value);
+
 }  // namespace ruvola

@@ -148,6 +148,8 @@ std::string PrepareModelRun(Project& project) {
 
     for (Site& site : project.sites) {
         if (std::string problem = CheckSiteParameters(site); !problem.empty()) return problem;
+        if (std::string problem = CheckSiteSchedule(site, project.displayMode); !problem.empty())
+            return problem;
         if (FailsAlluvialCheck(site)) return AlluvialMessage(site);
         // A Modified project's period holds every schedule it can have; an
         // Original schedule is sized by its cycles and lengths, and one too
@@ -161,6 +163,9 @@ std::string PrepareModelRun(Project& project) {
         }
         // An Original-mode schedule has no run window.
         if (modified) ZeroOutsideRunWindow(project, window, keptEndYear, site);
+        // Checked on what the run reads: rates outside the window are gone.
+        if (std::string problem = CheckPumpingRates(site, project.displayMode); !problem.empty())
+            return problem;
     }
     return {};
 }
@@ -202,6 +207,7 @@ void ComputeModelSite(const ModelSiteSettings& settings, Site& site) {
     bool useAverage = settings.useAverageDaysPerMonth;
     if (settings.mode != DisplayMode::Modified) {
         RunSite(site, useAverage, settings.kernel, settings.mode, settings.superpose);
+        CheckResultsFit(site);
         return;
     }
 
@@ -234,6 +240,7 @@ void ComputeModelSite(const ModelSiteSettings& settings, Site& site) {
         WriteItemValues(site.output, OutputDataTD::kDepletionVolume, DepletionVolumes(site));
     }
     if (switched) RestoreRecords(site, std::move(kept));
+    CheckResultsFit(site);
 }
 
 namespace {

@@ -76,6 +76,15 @@ inline constexpr const char* kRunStoppedMessage = "The model run was stopped.";
 //   "Error in SITE: transmissivity (T) must be greater than 0, not 0." (and the
 //     like) for a site holding a parameter its condition reads that the physics
 //     cannot take (see CheckSiteParameters; no site is computed);
+//   "Error in SITE: the number of cycles must be at least 1, not 0." (and the
+//     like) for a schedule with no printouts, no cycles or an Original-mode
+//     period without length (CheckSiteSchedule), and "Error in SITE: the
+//     pumping rate of Mar 2001 is not a finite number." for a rate in the run
+//     window that no number stands for (CheckPumpingRates); no site is
+//     computed;
+//   "Error in SITE: its results are too large to be kept ..." for a site whose
+//     results pass what a record series holds (CheckResultsFit): nothing of
+//     "inf" or "nan" is ever written;
 //   "Error in SITE: distance from river to boundary is less than the distance
 //     from the well to the river." for an alluvial-aquifer site whose distance
 //     to the stream exceeds the stream's distance to the boundary (no site

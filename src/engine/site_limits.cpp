@@ -1,5 +1,7 @@
 #include "engine/site_limits.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace ruvola {
@@ -10,6 +12,22 @@ void CheckScheduleSize(long long count, long long limit, const std::string& what
                                ", more than the " + std::to_string(limit) +
                                " a site can be computed for; check the number of cycles, the "
                                "record lengths and the time units between printouts.");
+}
+
+void CheckResultsFit(const Site& site) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    auto fits = [](double x) { return std::isfinite(x) && std::abs(x) <= kLargest; };
+    bool all = true;
+    for (const PumpingScheduleStep& s : site.schedule) {
+        all = all && fits(s.q) && fits(s.length) && fits(s.cumulativeTime) &&
+              fits(s.volumePumped) && fits(s.cumulativeVolumePumped);
+    }
+    for (const DepletionStep& d : site.depletion)
+        all = all && fits(d.time) && fits(d.rate) && fits(d.volume) && fits(d.volumeThisStep);
+    if (!all) {
+        throw SiteComputationError(
+            "its results are too large to be kept (beyond 3.4e+38); check its pumping rates.");
+    }
 }
 
 std::string ImageSeriesMessage(const AquiferInputs& aquifer) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/responses.h"
+#include "project/site.h"
 
 // What one site's computation may ask for. A few hundred bytes of memory go
 // with every step and every expanded record, and the alluvial image series
@@ -37,6 +38,12 @@ inline constexpr long long kImageSitePairLimit = 100'000'000;
 // Throws SiteComputationError when `count` steps or records are past their
 // limit. `what` names them for the message ("time steps", "pumping records").
 void CheckScheduleSize(long long count, long long limit, const std::string& what);
+
+// Throws SiteComputationError when a result of the computed site (a schedule
+// or depletion row) is not a finite number or is beyond what a record series
+// holds (about 3.4e+38, where the results read back from the model output
+// file are kept): such a number would be written as, or read back as, "inf".
+void CheckResultsFit(const Site& site);
 
 // The message of an alluvial image series that did not end within its limit,
 // naming the aquifer values it depends on.

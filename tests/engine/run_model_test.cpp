@@ -136,6 +136,33 @@ TEST(RunModel, SiteWithAParameterThePhysicsCannotTakeStopsTheRun) {
     EXPECT_EQ(FileText(folder.Path("p.dso")), "old output\n");
 }
 
+// A pumping rate the record series cannot hold (1e308 is stored as
+// infinite) is refused before any site is computed, and one whose results
+// outgrow what the model output file's reader keeps stops the run at that
+// site: neither writes "inf" or "nan" into the model output file.
+TEST(RunModel, RatesAndResultsBeyondWhatTheFilesHoldStopTheRun) {
+    for (const double q : {1e308, 3e38}) {
+        SCOPED_TRACE(q);
+        ScratchFolder folder;
+        WriteText(folder.Path("o.dso"), "old output\n");
+        Project project;
+        project.name = folder.Path("o");
+        project.displayMode = DisplayMode::Original;
+        project.AddSite("Well", "");
+        Site& site = project.sites[0];
+        site = test::ScheduleSite(TimeUnits::Years, {{q, 30}, {0, 30}}, 1, 1);
+        site.name = "Big Well";
+        site.showInOutput = {true};
+        test::MakeInfinite(site);
+        EXPECT_EQ(RunQuiet(project),
+                  q > 1e300 ? "Error in Big Well: the pumping rate of pumping period 1 is not a "
+                              "finite number."
+                            : "Error in Big Well: its results are too large to be kept (beyond "
+                              "3.4e+38); check its pumping rates.");
+        EXPECT_EQ(FileText(folder.Path("o.dso")), "old output\n");
+    }
+}
+
 TEST(RunModel, OutputFileThatCannotBeCreatedIsTheOnlyThingReported) {
     Project project = ModifiedProject("/nonexistent-folder/p", TimeUnits::Months, 2000, 2000);
     AddRecordSite(project, "A", PumpingType::Irrigation, 40, Rate);

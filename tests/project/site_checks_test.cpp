@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/boundary_conditions.h"
+#include "timeseries/pumping_rec_td.h"
+#include "timeseries/unit_constants.h"
 
 namespace ruvola {
 namespace {
@@ -98,6 +101,78 @@ TEST(SiteChecks, ParametersTheConditionReadsMustBeOnesThePhysicsCanTake) {
     EXPECT_EQ(CheckSiteParameters(segment),
               "Error in Well 7: distance from the well to the boundary (B) must be greater than "
               "0, not 0.");
+}
+
+// The schedule numbers every site's computation reads: the printout
+// interval and the cycle count at least 1, and in the Original mode every
+// pumping period longer than 0. Unchecked, a printout interval of 0 wrote no
+// depletion at all and 0 cycles nothing to deplete.
+TEST(SiteChecks, TheScheduleMustHaveStepsAndCyclesAndPeriodsOfSomeLength) {
+    auto original = [](const std::vector<double>& lengths) {
+        Site site = WellWith(BoundaryCondition::InfiniteAquifer);
+        for (std::size_t k = 0; k < lengths.size(); ++k)
+            site.pumpingRecords.InsertValue(-1, 100);
+        for (std::size_t k = 0; k < lengths.size(); ++k)
+            site.pumpingRecords.SetValueAt(PumpingRecTD::kDelt, static_cast<int>(k), lengths[k]);
+        return site;
+    };
+    struct Case {
+        Site site;
+        DisplayMode mode;
+        const char* message;
+    };
+    Site noPrintouts = original({10});
+    noPrintouts.printoutInterval = 0;
+    Site noCycles = original({10});
+    noCycles.cycleCount = -2;
+    Site modifiedNoCycles = WellWith(BoundaryCondition::InfiniteAquifer);
+    modifiedNoCycles.cycleCount = 0;
+    const Case cases[] = {
+        {original({10, 0.5}), DisplayMode::Original, ""},
+        {original({10, 0}), DisplayMode::Original,
+         "Error in Well 7: the length of pumping period 2 must be greater than 0, not 0."},
+        {original({-3}), DisplayMode::Original,
+         "Error in Well 7: the length of pumping period 1 must be greater than 0, not -3."},
+        {noPrintouts, DisplayMode::Original,
+         "Error in Well 7: the number of time units between printouts must be at least 1, not "
+         "0."},
+        {noCycles, DisplayMode::Original,
+         "Error in Well 7: the number of cycles must be at least 1, not -2."},
+        {modifiedNoCycles, DisplayMode::Modified,
+         "Error in Well 7: the number of cycles must be at least 1, not 0."},
+        // A Modified run makes every record one step long.
+        {original({0}), DisplayMode::Modified, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(CheckSiteSchedule(c.site, c.mode), c.message);
+    }
+}
+
+// A rate no number can stand for (a value beyond what the record series
+// holds, stored as infinite) is refused, never computed into an "inf".
+TEST(SiteChecks, PumpingRatesMustBeFinite) {
+    const double inf = std::numeric_limits<double>::infinity();
+    Site original = WellWith(BoundaryCondition::InfiniteAquifer);
+    for (const double q : {100.0, 200.0, 1e308})
+        original.pumpingRecords.InsertValue(-1, q);
+    EXPECT_EQ(CheckPumpingRates(original, DisplayMode::Original),
+              "Error in Well 7: the pumping rate of pumping period 3 is not a finite number.");
+    original.pumpingRecords.SetValueAt(PumpingRecTD::kQ, 2, kMissingValue);
+    EXPECT_EQ(CheckPumpingRates(original, DisplayMode::Original), "");
+
+    Site monthly = WellWith(BoundaryCondition::InfiniteAquifer);
+    monthly.SetTimeUnits(TimeUnits::Months);
+    monthly.SetPeriod(2000, 2001);
+    monthly.pumpingRecords.SetValueAt(PumpingRecTD::kQ, 14, -inf);
+    EXPECT_EQ(CheckPumpingRates(monthly, DisplayMode::Modified),
+              "Error in Well 7: the pumping rate of Mar 2001 is not a finite number.");
+    Site daily = WellWith(BoundaryCondition::InfiniteAquifer);
+    daily.SetTimeUnits(TimeUnits::Days);
+    daily.SetPeriod(2000, 2001);
+    daily.pumpingRecords.SetValueAt(PumpingRecTD::kQ, 366 + 59, inf);
+    EXPECT_EQ(CheckPumpingRates(daily, DisplayMode::Modified),
+              "Error in Well 7: the pumping rate of Mar  1, 2001 is not a finite number.");
 }
 
 TEST(BoundaryConditions, TableNamesEveryConditionOnceInCodeOrder) {
