@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "common/option_words.h"
+#include "common/same_file.h"
 #include "common/user_interface.h"
 #include "formats/write_export.h"
 #include "output/output_items.h"
@@ -16,6 +17,7 @@
 #include "project/model_output_reader.h"
 #include "project/project.h"
 #include "project/project_file_reader.h"
+#include "project/urf_file.h"
 
 namespace ruvola::exporter {
 
@@ -77,6 +79,8 @@ const char* const kUsage =
     "                          leave out the \"Depletions/Accretions (ac-ft)\" section\n"
     "\n"
     "  -h, --help              show this text\n"
+    "  --                      ends the options: a NAME.dsi that begins with \"-\"\n"
+    "                          follows it\n"
     "\n"
     "Examples:\n"
     "  quarnet_export --list irrigation_monthly.dsi\n"
@@ -86,7 +90,8 @@ const char* const kUsage =
     "  quarnet_export --format xlsx --totals -o table.xlsx irrigation_monthly.dsi\n"
     "\n"
     "Exit codes: 0 done, 1 failed (a line \"Error: ...\" on standard error),\n"
-    "2 a bad command line.\n";
+    "2 a bad command line (also an item or a year the project does not have, or an\n"
+    "output file that is the project file, its .dsu or its .dso).\n";
 
 // What the command line asks for.
 struct Request {
@@ -110,32 +115,47 @@ struct Failure {
     bool usage = false;
 };
 
-// Prints the core's messages as warnings on the error stream; questions take
-// their default answer (nobody is there to ask).
+std::string Trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+// Prints the core's messages on the error stream; questions take their
+// default answer (nobody is there to ask). A message is held until the next
+// one (or the end), so that a message the reader both shows and returns is
+// printed once, as the "Error:" line of the failure it became.
 class ErrorStreamUi : public UserInterface {
   public:
     explicit ErrorStreamUi(std::ostream& err) : err_(err) {}
-    void ShowMessage(const std::string& text) override { err_ << Trimmed(text) << '\n'; }
+    void ShowMessage(const std::string& text) override {
+        Flush();
+        held_ = Trimmed(text);
+    }
     Answer AskYesNo(const std::string& text, bool) override {
+        Flush();
         err_ << Trimmed(text) << " [Yes]\n";
         return Answer::Yes;
     }
     int AskChoice(const std::string&, const std::string& prompt,
                   const std::vector<std::string>& choices, int defaultChoice) override {
+        Flush();
         err_ << Trimmed(prompt);
         if (defaultChoice >= 0 && defaultChoice < static_cast<int>(choices.size()))
             err_ << " [" << choices[static_cast<std::size_t>(defaultChoice)] << "]";
         err_ << '\n';
         return defaultChoice;
     }
+    // Prints the held message, unless it is the text of `failure` (which is
+    // about to be printed as an "Error:" line).
+    void Flush(const std::string& failure = {}) {
+        if (held_ && *held_ != Trimmed(failure)) err_ << *held_ << '\n';
+        held_.reset();
+    }
 
   private:
-    static std::string Trimmed(std::string text) {
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-            text.pop_back();
-        return text;
-    }
     std::ostream& err_;
+    std::optional<std::string> held_;
 };
 
 std::optional<int> ParseInt(std::string_view text) {
@@ -146,9 +166,17 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
-// "1,3,5-7" -> {1, 3, 5, 6, 7}. nullopt for anything else.
-std::optional<std::vector<int>> ParseRanges(std::string_view text) {
-    std::vector<int> values;
+// One piece of a list: "5-7", or "3" as 3-3.
+struct Range {
+    int first = 0;
+    int last = 0;
+};
+
+// "1,3,5-7" -> {1-1, 3-3, 5-7}, not yet expanded: a range is checked
+// against what the project has before its values are counted out (a range
+// up to 2147483647 would otherwise never end). nullopt for anything else.
+std::optional<std::vector<Range>> ParseRanges(std::string_view text) {
+    std::vector<Range> ranges;
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
         const std::string_view piece = text.substr(0, comma);
@@ -159,12 +187,20 @@ std::optional<std::vector<int>> ParseRanges(std::string_view text) {
         const std::size_t dash = piece.find('-', 1);
         const auto first = ParseInt(piece.substr(0, dash));
         const auto last = dash == std::string_view::npos ? first : ParseInt(piece.substr(dash + 1));
-        if (!first || !last || *last < *first || *last - *first > 100000) return std::nullopt;
-        for (int v = *first; v <= *last; ++v)
-            values.push_back(v);
+        if (!first || !last || *last < *first) return std::nullopt;
+        ranges.push_back({*first, *last});
     }
-    if (values.empty()) return std::nullopt;
-    return values;
+    if (ranges.empty()) return std::nullopt;
+    return ranges;
+}
+
+// The first value of the ranges outside low..high, if any.
+std::optional<int> OutsideValue(const std::vector<Range>& ranges, int low, int high) {
+    for (const Range& range : ranges) {
+        if (range.first < low || range.first > high) return range.first;
+        if (range.last > high) return range.last;
+    }
+    return std::nullopt;
 }
 
 // The format the request writes, and the options it cannot take refused.
@@ -275,6 +311,16 @@ std::optional<Failure> Parse(const std::vector<std::string>& words, Request& req
         } else if (word == "--no-depletion-accretion") {
             failure = flag(on);
             request.options.showDepletionAccretion = false;
+        } else if (word == "--") {
+            // Everything after it is a file name, even one that begins with "-".
+            for (const std::string& rest : reader.Rest()) {
+                if (!request.projectFile.empty()) {
+                    return Failure{
+                        "more than one project file (" + request.projectFile + ", " + rest + ")",
+                        true};
+                }
+                request.projectFile = rest;
+            }
         } else if (word.size() > 1 && word[0] == '-') {
             return Failure{"unknown option " + reader.Given(), true};
         } else if (request.projectFile.empty()) {
@@ -323,13 +369,16 @@ std::string ModelOutputPath(const std::string& projectFile) {
 std::optional<Failure> Load(const std::string& path, Project& project) {
     if (!EndsWithDsi(path)) return Failure{"the project file must end in .dsi: " + path};
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return Failure{"no project file " + path};
-    }
-    const std::string message = ReadProject(project, path, false, false, false);
+    if (!std::filesystem::exists(path, ec)) return Failure{"no project file " + path};
+    const std::string message = ReadProject(project, path, /*skipOutput=*/true, false, false);
     if (!message.empty()) return Failure{message};
-    // Tables from a file cut short would pass for the run's results.
+    const std::string output = ReadModelOutput(project, path);
+    // Tables from a file cut short or damaged would pass for the run's results.
     if (!project.outputProblem.empty()) return Failure{project.outputProblem};
+    // No output file is no run yet (below); one that is there but cannot be
+    // read says why.
+    if (!output.empty() && std::filesystem::exists(ModelOutputPath(path), ec))
+        return Failure{output};
     if (project.displayMode != DisplayMode::Modified) {
         return Failure{path +
                        " is an Original-mode project (a single pumping schedule); the export "
@@ -378,16 +427,17 @@ std::optional<Failure> ChooseItems(const Request& request, const Project& projec
             for (int p = 0; p < count; ++p)
                 chosen.insert(p);
         } else {
-            const auto numbers = ParseRanges(list);
-            if (!numbers)
+            const auto ranges = ParseRanges(list);
+            if (!ranges)
                 return Failure{"--items needs numbers such as 1,3,5-7, not \"" + list + "\""};
-            for (int number : *numbers) {
-                if (number < 1 || number > count) {
-                    return Failure{"there is no item " + std::to_string(number) +
-                                   "; the list has " + std::to_string(count) +
-                                   " items (see --list)"};
-                }
-                chosen.insert(number - 1);
+            if (const auto outside = OutsideValue(*ranges, 1, count)) {
+                return Failure{"there is no item " + std::to_string(*outside) + "; the list has " +
+                                   std::to_string(count) + " items (see --list)",
+                               true};
+            }
+            for (const Range& range : *ranges) {
+                for (int number = range.first; number <= range.last; ++number)
+                    chosen.insert(number - 1);
             }
         }
     }
@@ -417,17 +467,19 @@ std::optional<Failure> ChooseYears(const Request& request, const Project& projec
             indexes.push_back(k);
         return std::nullopt;
     }
-    const auto years = ParseRanges(request.years);
-    if (!years) {
+    const auto ranges = ParseRanges(request.years);
+    if (!ranges) {
         return Failure{"--years needs year labels such as 2006-2010,2015, not \"" + request.years +
                        "\""};
     }
+    if (const auto outside = OutsideValue(*ranges, labels.front(), labels.back())) {
+        return Failure{"year " + std::to_string(*outside) + " is outside the run window " + window,
+                       true};
+    }
     std::set<int> chosen;
-    for (int year : *years) {
-        if (year < labels.front() || year > labels.back()) {
-            return Failure{"year " + std::to_string(year) + " is outside the run window " + window};
-        }
-        chosen.insert(year - labels.front());
+    for (const Range& range : *ranges) {
+        for (int year = range.first; year <= range.last; ++year)
+            chosen.insert(year - labels.front());
     }
     indexes.assign(chosen.begin(), chosen.end());
     return std::nullopt;
@@ -456,7 +508,7 @@ void PrintList(const Project& project, const std::string& path, std::ostream& ou
 }
 
 int Fail(const Failure& failure, std::ostream& err) {
-    err << "Error: " << failure.message << '\n';
+    err << "Error: " << Trimmed(failure.message) << '\n';
     if (failure.usage) {
         err << "Run quarnet_export --help for the options.\n";
         return kExportUsage;
@@ -464,9 +516,39 @@ int Fail(const Failure& failure, std::ostream& err) {
     return kExportFailure;
 }
 
-int Export(const Request& request, std::ostream& out, std::ostream& err) {
+// The output file must be none of the files the export reads: replacing it
+// would destroy the project or its results.
+std::optional<Failure> CheckOutputFile(const Request& request) {
+    if (request.outputFile.empty()) return std::nullopt;
+    const std::string& project = request.projectFile;
+    const struct {
+        std::string path;
+        const char* what;
+    } inputs[] = {
+        {project, "the project file"},
+        {UrfFilePath(project), "the project's unit response function file"},
+        {ModelOutputPath(project), "the project's model output file"},
+    };
+    for (const auto& input : inputs) {
+        if (IsSameFile(request.outputFile, input.path)) {
+            return Failure{"the output file " + request.outputFile + " is " + input.what + " " +
+                               input.path + "; choose another name",
+                           true};
+        }
+    }
+    return std::nullopt;
+}
+
+int Export(const Request& request, ErrorStreamUi& ui, std::ostream& out, std::ostream& err) {
+    // A failure ends what the reader has shown; its own text is printed once.
+    auto fail = [&](const Failure& failure) {
+        ui.Flush(failure.message);
+        return Fail(failure, err);
+    };
+    if (auto failure = CheckOutputFile(request)) return fail(*failure);
     Project project;
-    if (auto failure = Load(request.projectFile, project)) return Fail(*failure, err);
+    if (auto failure = Load(request.projectFile, project)) return fail(*failure);
+    ui.Flush();
     if (request.list) {
         PrintList(project, request.projectFile, out);
         return kExportSuccess;
@@ -482,18 +564,19 @@ int Export(const Request& request, std::ostream& out, std::ostream& err) {
     const bool dailyProject = project.sites.front().timeUnits == TimeUnits::Days;
     options.daily = request.daily.value_or(dailyProject);
     if (options.daily && project.timeUnits != TimeUnits::Days) {
-        return Fail({request.projectFile + " is a monthly project: it has no daily values"}, err);
+        return fail({request.projectFile + " is a monthly project: it has no daily values"});
     }
 
     std::vector<int> items;
     std::vector<int> years;
-    if (auto failure = ChooseItems(request, project, items)) return Fail(*failure, err);
-    if (auto failure = ChooseYears(request, project, years)) return Fail(*failure, err);
+    if (auto failure = ChooseItems(request, project, items)) return fail(*failure);
+    if (auto failure = ChooseYears(request, project, years)) return fail(*failure);
     if (options.showHeaders && (project.HasPreStartForecast() || project.HasPostEndForecast())) {
         err << "Warning: you are exporting a different period of record from the historical, "
                "which will remove all forecasting options.\n";
     }
 
+    ui.Flush();
     ExportSelection selection{items, years};
     ExportOptions exportOptions;
     exportOptions.layout = request.layout;
@@ -502,12 +585,12 @@ int Export(const Request& request, std::ostream& out, std::ostream& err) {
     if (request.outputFile.empty()) {
         WriteExportText(out, project, selection, exportOptions);
         out.flush();
-        if (!out) return Fail({"the table could not be written to standard output"}, err);
+        if (!out) return fail({"the table could not be written to standard output"});
         return kExportSuccess;
     }
     const std::string problem =
         WriteExport(request.outputFile, project, selection, exportOptions, *request.format);
-    if (!problem.empty()) return Fail({problem}, err);
+    if (!problem.empty()) return fail({problem});
     return kExportSuccess;
 }
 
@@ -528,8 +611,9 @@ int ExportMain(const std::vector<std::string>& words, std::ostream& out, std::os
     ErrorStreamUi ui(err);
     ScopedUserInterface scope(ui);
     try {
-        return Export(request, out, err);
+        return Export(request, ui, out, err);
     } catch (const std::exception& e) {
+        ui.Flush();
         return Fail({std::string("the export stopped: ") + e.what()}, err);
     }
 }

@@ -7,12 +7,14 @@
 #include <system_error>
 
 #include "common/option_words.h"
+#include "common/same_file.h"
 #include "common/user_interface.h"
 #include "project/import/add_to_project.h"
 #include "project/import/merge_by_position.h"
 #include "project/project.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
+#include "project/urf_file.h"
 #include "timeseries/calendar.h"
 
 namespace ruvola::importer {
@@ -59,7 +61,8 @@ const char* const kUsage =
     "  quarnet_import update.dsi --into wells.dsi --special keep --expand-period yes\n"
     "\n"
     "Exit codes: 0 done, 1 failed (a line \"Error: ...\" on standard error),\n"
-    "2 a bad command line, or a question of the import that no option answered.\n";
+    "2 a bad command line (also a file to write that is the source itself), or a\n"
+    "question of the import that no option answered.\n";
 
 const char* const kYearTypePrompt = "Year Type:";
 const char* const kExpandQuestion = "Expand period of record to include new project?";
@@ -294,6 +297,16 @@ std::optional<Failure> Parse(const std::vector<std::string>& words, Request& req
                 request.source,
             true};
     }
+    // Writing the project over its own source (by any name or link) would
+    // replace what is being read.
+    const std::string target = request.output.empty() ? request.into : request.output;
+    for (const std::string& written : {target, UrfFilePath(target)}) {
+        if (IsSameFile(request.source, written)) {
+            return Failure{"the file to write, " + written + ", is the source file " +
+                               request.source + "; choose another name",
+                           true};
+        }
+    }
     return std::nullopt;
 }
 
@@ -314,6 +327,10 @@ std::optional<Failure> Import(const Request& request, Project& project, CommandU
                                                /*askYearType=*/false, /*sitesOnly=*/false, &info);
         if (!answer.empty()) return Failure{answer};
         if (!info.whole) return Failure{request.source + " could not be read whole"};
+        // A text file that is all one line (an export that lost its line
+        // breaks) holds a header at most: nothing to make a project of.
+        if (project.sites.empty() && EndsWith(request.source, ".txt"))
+            return Failure{"no site found in " + request.source};
         return std::nullopt;
     }
 
@@ -355,7 +372,9 @@ int Run(const Request& request, std::ostream& out, std::ostream& err) {
     }
     const std::string target = request.output.empty() ? request.into : request.output;
     if (!failure) {
-        const std::string message = WriteProject(project, target);
+        // Not WriteProject, which also puts its message on the standard
+        // error stream: the failure is said once, below.
+        const std::string message = SaveProjectFiles(project, target);
         if (!message.empty()) failure = Failure{message};
     }
     ui.Finish(failure ? std::optional<std::string>(failure->message) : std::nullopt);

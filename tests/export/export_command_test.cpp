@@ -1,5 +1,6 @@
 #include "export/export_command.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,11 +197,30 @@ TEST_F(ExportCommand, RefusesWhatItCannotDoWithAClearError) {
         {{folder_.Path("missing.dsi")}, 1, "Error: no project file "},
         {{folder_.Path("notes.txt")}, 1, "Error: the project file must end in .dsi"},
         {{"--items", "10", daily_},
-         1,
+         2,
          "Error: there is no item 10; the list has 9 items (see --list)\n"},
+        // Checked before a range is counted out: none of these ends.
+        {{"--items", "2147483647", daily_},
+         2,
+         "Error: there is no item 2147483647; the list has 9 items (see --list)\n"},
+        {{"--items", "5,2147483647", daily_},
+         2,
+         "Error: there is no item 2147483647; the list has 9 items (see --list)\n"},
+        {{"--items", "3-2147483647", daily_},
+         2,
+         "Error: there is no item 2147483647; the list has 9 items (see --list)\n"},
+        {{"--years", "2147483647", daily_},
+         2,
+         "Error: year 2147483647 is outside the run window 2011-2020\n"},
+        {{"--years", "2147483640-2147483647", daily_},
+         2,
+         "Error: year 2147483640 is outside the run window 2011-2020\n"},
+        {{"--years", "-2147483648-2012", daily_},
+         2,
+         "Error: year -2147483648 is outside the run window 2011-2020\n"},
         {{"--items", "1-", daily_}, 1, "Error: --items needs numbers such as 1,3,5-7"},
         {{"--item", "Nope", daily_}, 1, "Error: there is no item named \"Nope\" (see --list)\n"},
-        {{"--years", "2010", daily_}, 1, "Error: year 2010 is outside the run window 2011-2020\n"},
+        {{"--years", "2010", daily_}, 2, "Error: year 2010 is outside the run window 2011-2020\n"},
         {{"--daily", monthly_}, 1, "is a monthly project: it has no daily values\n"},
         {{noOutput}, 1, "); run the model first: run_telmora " + noOutput + "\n"},
         {{unrun}, 1, "is an Original-mode project"},
@@ -280,6 +301,81 @@ TEST_F(ExportCommand, TheFormatIsNamedOrTakenFromTheFileName) {
     }
 }
 
+// An output file that is one of the files the export reads (the project
+// file, its unit response file, its model output, by whatever name or link)
+// is refused before anything is read or written.
+TEST_F(ExportCommand, RefusesToWriteOverTheFilesItReads) {
+    fs::create_symlink(folder_.Path("daily_wells.dsi"), folder_.Path("link.txt"));
+    fs::create_hard_link(folder_.Path("daily_wells.dso"), folder_.Path("hard.txt"));
+    const struct {
+        std::string output;
+        std::string what;
+    } cases[] = {
+        {daily_, "is the project file " + daily_},
+        {folder_.Path("daily_wells.dsu"),
+         "is the project's unit response function file " + folder_.Path("daily_wells.dsu")},
+        {folder_.Path("daily_wells.dso"),
+         "is the project's model output file " + folder_.Path("daily_wells.dso")},
+        {folder_.Path("link.txt"), "is the project file " + daily_},
+        {folder_.Path("hard.txt"),
+         "is the project's model output file " + folder_.Path("daily_wells.dso")},
+        {folder_.Path("./daily_wells.dsi"), "is the project file " + daily_},
+    };
+    std::vector<std::string> before;
+    for (const char* file : {"daily_wells.dsi", "daily_wells.dsu", "daily_wells.dso"})
+        before.push_back(FileText(folder_.Path(file)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const Outcome outcome = Export({"-o", c.output, daily_});
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_NE(outcome.err.find("Error: the output file " + c.output + " " + c.what +
+                                   "; choose another name\n"),
+                  std::string::npos)
+            << outcome.err;
+        std::vector<std::string> after;
+        for (const char* file : {"daily_wells.dsi", "daily_wells.dsu", "daily_wells.dso"})
+            after.push_back(FileText(folder_.Path(file)));
+        EXPECT_TRUE(after == before);
+    }
+}
+
+// A model output file that is not the run's whole output (damaged inside,
+// cut short) or not a file at all is refused with the reader's message,
+// said once, as an "Error:" line.
+TEST_F(ExportCommand, RefusesOutputThatIsDamagedOrNoFileSayingSoOnce) {
+    const std::string dso = folder_.Path("daily_wells.dso");
+    const std::string whole = FileText(dso);
+    const std::size_t row = whole.find("\n5\t", whole.find("Stream Depletion")) + 1;
+    const std::string line =
+        std::to_string(1 + std::count(whole.begin(), whole.begin() + row, '\n'));
+    struct Case {
+        std::function<void()> damage;
+        std::string error;
+    };
+    const Case cases[] = {
+        {[&] {
+             test::WriteText(
+                 dso, whole.substr(0, row) + "5\tnan\t0\t0" + whole.substr(whole.find('\n', row)));
+         },
+         "The model output file " + dso + " is damaged at line " + line + "; run the model again."},
+        {[&] { test::WriteText(dso, whole.substr(0, whole.size() / 3)); },
+         "The model output file " + dso + " is incomplete; run the model again."},
+        {[&] {
+             fs::remove(dso);
+             ASSERT_EQ(::mkfifo(dso.c_str(), 0600), 0);
+         },
+         "Unable to open output file " + dso + " (not a file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        c.damage();
+        const Outcome outcome = Export({"--items", "9", daily_});
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.err, "Error: " + c.error + "\n");
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
 TEST_F(ExportCommand, WarnsWhenTheProjectChangedAfterTheRun) {
     fs::last_write_time(
         daily_, fs::last_write_time(folder_.Path("daily_wells.dso")) + std::chrono::seconds(10));
@@ -320,6 +416,17 @@ TEST(ExportProgram, ExportsAnExampleAfterRunTelmora) {
     EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 4 + 12);
     EXPECT_EQ(shell(std::string(QUARNET_EXPORT_PATH) + " --help").code, 0);
     EXPECT_EQ(shell(std::string(QUARNET_EXPORT_PATH) + " 2>/dev/null").code, 2);
+
+    // A project whose name begins with "-" follows "--", as for the runner
+    // and the import.
+    for (const char* extension : {".dsi", ".dsu", ".dso"}) {
+        fs::rename(folder.Path(std::string("irrigation_monthly") + extension),
+                   folder.Path(std::string("-x") + extension));
+    }
+    const Outcome dashed = shell(std::string(QUARNET_EXPORT_PATH) + " --items 1 -- -x.dsi 2>&1");
+    EXPECT_EQ(dashed.code, 0) << dashed.out;
+    EXPECT_NE(dashed.out.find("Diversions/Recharge (ac-ft)"), std::string::npos) << dashed.out;
+    EXPECT_EQ(shell(std::string(QUARNET_EXPORT_PATH) + " -x.dsi 2>/dev/null").code, 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/recording_ui.h"
+#include "common/shell_command.h"
 #include "engine/model_run_fixtures.h"
 #include "project/change_period.h"
 #include "project/import/add_to_project.h"
@@ -245,6 +246,27 @@ TEST(QuarnetImport, FailuresSayErrorOnceWriteNothingAndSetTheExitCode) {
          {"@/valley.txt", "-o", "@/taken.dsi"},
          kImportFailure,
          "Error: Unable to "},
+        {"a text file of one line",
+         {"@/oneline.txt", "-o", "@/out.dsi"},
+         kImportFailure,
+         "Error: no site found in @/oneline.txt"},
+        {"the source as the output",
+         {"@/base.dsi", "-o", "@/base.dsi"},
+         kImportUsage,
+         "Error: the file to write, @/base.dsi, is the source file @/base.dsi; choose another "
+         "name"},
+        {"the source as the project it is added to",
+         {"@/base.dsi", "--into", "@/./base.dsi"},
+         kImportUsage,
+         "Error: the file to write, @/./base.dsi, is the source file @/base.dsi"},
+        {"an output that is a link to the source",
+         {"@/valley.txt", "-o", "@/link.dsi"},
+         kImportUsage,
+         "Error: the file to write, @/link.dsi, is the source file @/valley.txt"},
+        {"an output whose unit response file is the source",
+         {"@/urf.txt", "-o", "@/base.dsi"},
+         kImportUsage,
+         "Error: the file to write, @/base.dsu, is the source file @/urf.txt"},
         {"no words", {}, kImportUsage, "Error: no source file named"},
         {"no output", {"@/valley.txt"}, kImportUsage, "Error: name the project file to write"},
         {"unknown option",
@@ -301,6 +323,12 @@ TEST(QuarnetImport, FailuresSayErrorOnceWriteNothingAndSetTheExitCode) {
         ASSERT_EQ(WriteProject(original, folder.Path("original.dsi")), "");
         fs::create_directory(folder.Path("folder.txt"));
         fs::create_directory(folder.Path("taken.dsi"));
+        // An export that lost its line breaks: all one line.
+        std::string oneLine = FileText(folder.Path("valley.txt"));
+        oneLine.erase(std::remove(oneLine.begin(), oneLine.end(), '\n'), oneLine.end());
+        WriteText(folder.Path("oneline.txt"), oneLine);
+        fs::create_symlink(folder.Path("valley.txt"), folder.Path("link.dsi"));
+        fs::create_symlink(folder.Path("base.dsu"), folder.Path("urf.txt"));
         const std::vector<std::string> before = FilesIn(folder);
         const std::string base = Written(folder.Path("base.dsi"));
 
@@ -317,6 +345,19 @@ TEST(QuarnetImport, FailuresSayErrorOnceWriteNothingAndSetTheExitCode) {
         EXPECT_EQ(FilesIn(folder), before);
         EXPECT_EQ(Written(folder.Path("base.dsi")), base);
     }
+}
+
+// The program says a failure of the writer once: the project writer's copy
+// on the standard error stream is not printed beside the "Error:" line.
+TEST(QuarnetImport, TheProgramSaysAWriteFailureOnce) {
+    ScratchFolder folder;
+    Exchange(folder);
+    fs::create_directory(folder.Path("taken.dsi"));
+    const test::ShellOutcome outcome = test::RunShell(
+        folder.Path(""), std::string("'") + QUARNET_IMPORT_PATH + "' valley.txt -o taken.dsi");
+    EXPECT_EQ(outcome.exitCode, kImportFailure);
+    EXPECT_EQ(outcome.output,
+              "Error: Unable to open output save file taken.dsi (Is a directory)\n");
 }
 
 TEST(QuarnetImport, HelpNamesEveryOption) {
