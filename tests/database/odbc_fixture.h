@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <odbcinst.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "project/temp_folder.h"
 
@@ -41,10 +45,56 @@ class ScopedEnv {
 };
 
 // unixODBC keeps what it read of its profiles until it writes one: makes
-// it read them again (removing a section that is not there writes nothing).
+// it read them again. It rewrites the file ODBCINI names, and without one the
+// user's own ~/.odbc.ini: then it writes nothing and the test fails.
 inline void ForgetOdbcProfiles() {
+    const char* ini = getenv("ODBCINI");
+    if (ini == nullptr || *ini == '\0') {
+        ADD_FAILURE() << "ODBCINI names no test file: unixODBC would rewrite ~/.odbc.ini";
+        return;
+    }
     SQLWritePrivateProfileString("quarnet-test-nothing", nullptr, nullptr, "odbc.ini");
 }
+
+// Tests never touch the user's own files: the ODBC files in the home folder
+// (taken, as unixODBC takes it, from the password entry) are there, or not,
+// with the text they had when the test program started, or the program
+// fails. (Only the text is compared: another program may rewrite a file as
+// it was meanwhile.)
+class HomeOdbcFilesUnchanged : public ::testing::Environment {
+  public:
+    void SetUp() override { before_ = Snapshot(); }
+    void TearDown() override {
+        const std::vector<std::string> after = Snapshot();
+        for (std::size_t k = 0; k < after.size(); ++k)
+            EXPECT_EQ(after[k], before_[k]) << "a test changed the user's own ODBC file";
+    }
+
+  private:
+    // Each file's path, whether it is there and its text.
+    static std::vector<std::string> Snapshot() {
+        std::vector<std::string> files;
+        const passwd* user = ::getpwuid(::geteuid());
+        if (user == nullptr || user->pw_dir == nullptr) return files;
+        for (const char* name : {"/.odbc.ini", "/.odbcinst.ini"}) {
+            const std::string path = std::string(user->pw_dir) + name;
+            struct stat st {};
+            std::string state = path;
+            if (::stat(path.c_str(), &st) == 0) {
+                state += " there:\n" + ReadFile(path);
+            } else {
+                state += " absent";
+            }
+            files.push_back(state);
+        }
+        return files;
+    }
+    std::vector<std::string> before_;
+};
+
+// Registered once in every test program that includes this file.
+inline const bool kHomeOdbcFilesChecked =
+    (::testing::AddGlobalTestEnvironment(new HomeOdbcFilesUnchanged), true);
 
 // The folder of the drivers' profile for the whole test program: unixODBC
 // reads ODBCSYSINI once per process. It holds a copy of the installed
@@ -72,9 +122,10 @@ class OdbcSysFolder {
 
   private:
     static constexpr const char* kInstalled = "/etc/odbcinst.ini";
+    // Made by ScopedOdbcConfig once ODBCINI names a test's file.
     OdbcSysFolder() : installed_(std::filesystem::exists(kInstalled)) {
-        Restore();
         setenv("ODBCSYSINI", Path().c_str(), 1);
+        Restore();
     }
     TempFolder folder_;
     bool installed_;
@@ -84,17 +135,20 @@ class OdbcSysFolder {
 // `folder`), and the installed drivers, for the life of the object.
 class ScopedOdbcConfig {
   public:
+    // ODBCINI names the test's file before anything makes unixODBC write a
+    // profile, and keeps naming it until the last such write is done: the
+    // environment is restored only after the clean-up.
     explicit ScopedOdbcConfig(const std::filesystem::path& folder) : folder_(folder) {
         std::filesystem::create_directories(folder);
         WriteFile(OdbcIni(), "");
-        OdbcSysFolder::Get().Restore();
         userIni_.emplace("ODBCINI", OdbcIni());
+        OdbcSysFolder::Get().Restore();
         ForgetOdbcProfiles();
     }
     ~ScopedOdbcConfig() {
         OdbcSysFolder::Get().Restore();
-        userIni_.reset();
         ForgetOdbcProfiles();
+        userIni_.reset();
     }
     ScopedOdbcConfig(const ScopedOdbcConfig&) = delete;
     ScopedOdbcConfig& operator=(const ScopedOdbcConfig&) = delete;
