@@ -26,7 +26,9 @@ class DatabaseSelection {
     // Registers the Access file and connects to it. Returns the message for
     // the user, empty when all went well: "Unable to configure database."
     // or "Unable to open database.  Is Access open?", each followed by the
-    // reason.
+    // reason. A file whose catalogue cannot be read (one cut short) lists no
+    // tables: it is refused as "The file PATH cannot be read as a database:"
+    // with what the driver said, and nothing stays connected.
     std::string SelectAccess(const std::string& file);
     // Copies the folder's dBase tables (DbaseSnapshot), registers the copy
     // and connects to it. Returns the message for the user: why nothing is

@@ -97,6 +97,33 @@ TEST_F(AccessSelectionTest, FilesThatAreNoAccessDatabaseAreRefused) {
     }
 }
 
+// A file that starts as an Access database but is cut short has no
+// catalogue: it is refused, with what the driver said about it, instead of
+// being connected as a database without tables.
+TEST_F(AccessSelectionTest, AFileCutShortIsRefusedWithTheDriversReason) {
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{100}}) {
+        SCOPED_TRACE(size);
+        const std::string cut = folder_.Path("cut" + std::to_string(size) + ".mdb");
+        {
+            std::ifstream in(mdb_, std::ios::binary);
+            std::string head(size, '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            test::WriteFile(cut, head);
+        }
+        DatabaseSelection selection;
+        const std::string message = selection.SelectAccess(cut);
+        const std::string expected = "Unable to open database.  Is Access open?\n\nThe file " +
+                                     cut + " cannot be read as a database:\n";
+        EXPECT_EQ(message.rfind(expected, 0), 0u) << message;
+        EXPECT_NE(message.find("Unable to read table MSysObjects"), std::string::npos) << message;
+        EXPECT_FALSE(selection.IsConnected());
+        EXPECT_EQ(selection.LocationText(), "<No Database Selected>");
+    }
+    // The whole file still opens.
+    DatabaseSelection selection;
+    EXPECT_EQ(selection.SelectAccess(mdb_), "");
+}
+
 TEST_F(AccessSelectionTest, ADamagedDatabaseGivesAnErrorAndNoRecords) {
     // The first pages hold the catalogue; the table's pages are cut off.
     const std::string cut = folder_.Path("cut.mdb");

@@ -91,6 +91,9 @@ void ImportFromDbDlg::SelectDbase() {
 }
 
 void ImportFromDbDlg::AfterSelection(const std::string& message) {
+    // The table and columns chosen belong to the database they were chosen
+    // in: another one (or none) starts without them.
+    mapping_ = ruvola::ColumnMapping();
     current_->setText(QString::fromStdString(selection_.LocationText()));
     configure_->setEnabled(selection_.IsConnected());
     build_->setEnabled(selection_.IsConnected());

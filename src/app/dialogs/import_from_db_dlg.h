@@ -18,8 +18,8 @@ class CQuorrelDoc;
 // the site fields ("Configure Columns", ConfigureDbDlg); and adds or updates
 // one site of the document's project per distinct row ("Build Input").
 // Each Build Input is one step on the document's undo stack; one that fails
-// shows why and leaves the project as it was. The connection and the column
-// choice last as long as the dialog.
+// shows why and leaves the project as it was. The connection lasts as long as
+// the dialog; the column choice until another database is selected.
 class ImportFromDbDlg : public QDialog {
     Q_OBJECT
 

@@ -234,6 +234,51 @@ TEST_F(ImportFromDbTest, BadInputIsNamedAndLeavesTheProjectAlone) {
     EXPECT_FALSE(dlg.Button(QStringLiteral("Build Input"))->isEnabled());
 }
 
+// A damaged Access file is refused with the driver's reason, and a new
+// selection forgets the table and columns chosen for the one before: Build
+// Input never reads a table of another database.
+TEST_F(ImportFromDbTest, ADamagedAccessFileIsRefusedAndTheColumnsOfTheOldOneAreForgotten) {
+    if (!QFile::exists(QStringLiteral(RUVOLA_ACCESS_FIXTURE))) {
+        GTEST_SKIP() << "the Access fixture " << RUVOLA_ACCESS_FIXTURE
+                     << " is not there (../shared is absent beside the checkout)";
+    }
+    QFile whole(QStringLiteral(RUVOLA_ACCESS_FIXTURE));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString cut = MakeFile(QStringLiteral("cut.mdb"), whole.read(4096));
+
+    ImportFromDbDlg dlg(*doc_);
+    SelectAndConfigure(dlg);
+    ASSERT_EQ(dlg.Mapping().table, "WELLS");
+    dialogs_.answers = {cut};
+    dlg.SelectAccess();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].rfind("Unable to open database.  Is Access open?\n\nThe file " +
+                                        cut.toStdString() + " cannot be read as a database:",
+                                    0),
+              0u)
+        << ui_.messages[0];
+    EXPECT_NE(ui_.messages[0].find("Unable to read table MSysObjects"), std::string::npos);
+    EXPECT_EQ(dlg.CurrentText()->text(), QStringLiteral("<No Database Selected>"));
+    EXPECT_FALSE(dlg.Button(QStringLiteral("Configure Columns"))->isEnabled());
+    EXPECT_FALSE(dlg.Button(QStringLiteral("Build Input"))->isEnabled());
+    EXPECT_EQ(dlg.Mapping().table, "");
+    EXPECT_EQ(dlg.Mapping().Column(SiteField::Name), "");
+
+    // Another database selected after the first: nothing of WELLS is kept.
+    const QString mdb = dir_.filePath(QStringLiteral("wells.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RUVOLA_ACCESS_FIXTURE), mdb));
+    SelectAndConfigure(dlg);
+    ASSERT_EQ(dlg.Mapping().table, "WELLS");
+    dialogs_.answers = {mdb};
+    dlg.SelectAccess();
+    EXPECT_EQ(dlg.Mapping().table, "");
+    ui_.messages.clear();
+    dlg.BuildInput();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].find("WELLS"), std::string::npos) << ui_.messages[0];
+    EXPECT_EQ(Names(doc_->GetProject()), std::vector<std::string>{"W1"});
+}
+
 TEST_F(ImportFromDbTest, SelectAccessReadsAnAccessFile) {
     if (!QFile::exists(QStringLiteral(RUVOLA_ACCESS_FIXTURE))) {
         GTEST_SKIP() << "the Access fixture " << RUVOLA_ACCESS_FIXTURE
