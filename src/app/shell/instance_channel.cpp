@@ -101,16 +101,58 @@ bool InstanceChannel::Listen(const QString& name) {
     return server_->listen(name);
 }
 
+void InstanceChannel::Evict(QLocalSocket* socket) {
+    connections_.remove(socket);
+    Drop(socket);
+}
+
+bool InstanceChannel::MakeRoom(bool& kept) {
+    // The slots but the kept one, then a silent connection's, then the kept
+    // one, then the kept one's holder if it has not spoken.
+    QLocalSocket* quietest = nullptr;
+    QLocalSocket* keeper = nullptr;
+    qint64 longest = -1;
+    int ordinary = 0;
+    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
+        if (it->kept) {
+            keeper = it.key();
+            continue;
+        }
+        ++ordinary;
+        const qint64 silent = it->heard ? -1 : it->since.elapsed();
+        if (silent >= kQuietMs && silent > longest) {
+            longest = silent;
+            quietest = it.key();
+        }
+    }
+    kept = false;
+    if (ordinary < kMaxConnections - 1) return true;
+    if (quietest) {
+        Evict(quietest);
+        return true;
+    }
+    kept = true;
+    if (!keeper) return true;
+    if (!connections_.value(keeper).heard) {
+        Evict(keeper);
+        return true;
+    }
+    return false;
+}
+
 void InstanceChannel::OnNewConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (openConnections_ >= kMaxConnections) {
+        bool kept = false;
+        if (!MakeRoom(kept)) {
             // A flood of connections costs no more than these.
             Drop(socket);
             continue;
         }
-        ++openConnections_;
-        connect(socket, &QObject::destroyed, this, [this] { --openConnections_; });
+        Connection& connection = connections_[socket];
+        connection.since.start();
+        connection.kept = kept;
+        connect(socket, &QObject::destroyed, this, [this, socket] { connections_.remove(socket); });
         // A launch sends its command at once; a connection that says nothing
         // is closed.
         QTimer::singleShot(idleTimeoutMs_, socket, [socket] { Drop(socket); });
@@ -120,6 +162,7 @@ void InstanceChannel::OnNewConnection() {
 }
 
 void InstanceChannel::OnReadyRead(QLocalSocket* socket) {
+    if (auto it = connections_.find(socket); it != connections_.end()) it->heard = true;
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > kMaxLineBytes) Drop(socket);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -19,8 +21,12 @@ namespace quarnet {
 // line, `[open("<full path>")]`, and waits for the answer.
 //
 // Connections are cheap to make: one that has not sent its command within
-// kIdleTimeoutMs is closed, and at most kMaxConnections are served at once
-// (more are closed at once).
+// kIdleTimeoutMs is closed, and at most kMaxConnections are served at once.
+// A flood of silent connections must not lock a real launch out, which sends
+// its command as soon as it is connected: one slot is kept for a newcomer
+// (whose holder gives it up to the next newcomer unless it has spoken), and
+// when every slot is taken a connection silent for kQuietMs gives its slot
+// up first. Only then is a newcomer closed at once.
 //
 // Answers: "ACK" for an open command (carried out only while no modal dialog
 // is open), "NAK" for a command it does not know. A command of 520 characters
@@ -32,6 +38,7 @@ class InstanceChannel : public QObject {
     static constexpr int kMaxCommandLength = 520;
     static constexpr int kIdleTimeoutMs = 5000;
     static constexpr int kMaxConnections = 16;
+    static constexpr int kQuietMs = 500;
 
     // The per-user socket of the running instance; empty when the user has no
     // private folder for it.
@@ -69,16 +76,27 @@ class InstanceChannel : public QObject {
     void SetIdleTimeoutForTests(int ms) { idleTimeoutMs_ = ms; }
 
     // Connections being served.
-    int OpenConnections() const { return openConnections_; }
+    int OpenConnections() const { return static_cast<int>(connections_.size()); }
 
   private:
+    struct Connection {
+        QElapsedTimer since;  // started when it was taken in
+        bool heard = false;   // it has sent something
+        bool kept = false;    // it holds the slot kept for a newcomer
+    };
+
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
+    // Makes room for a newcomer: whether it may take a slot, and whether
+    // that slot is the one kept for newcomers.
+    bool MakeRoom(bool& kept);
+    // Closes a connection whose slot is wanted, and forgets it at once.
+    void Evict(QLocalSocket* socket);
 
     QLocalServer* server_ = nullptr;
     std::function<void(const QString&)> openHandler_;
     int idleTimeoutMs_ = kIdleTimeoutMs;
-    int openConnections_ = 0;
+    QHash<QLocalSocket*, Connection> connections_;
 };
 
 }  // namespace quarnet
