@@ -108,7 +108,7 @@ void InstanceChannel::Evict(QLocalSocket* socket) {
 
 bool InstanceChannel::MakeRoom(bool& kept) {
     // The slots but the kept one, then a silent connection's, then the kept
-    // one, then the kept one's holder if it has not spoken.
+    // one, then the kept one's holder if it has sent no command.
     QLocalSocket* quietest = nullptr;
     QLocalSocket* keeper = nullptr;
     qint64 longest = -1;
@@ -119,7 +119,7 @@ bool InstanceChannel::MakeRoom(bool& kept) {
             continue;
         }
         ++ordinary;
-        const qint64 silent = it->heard ? -1 : it->since.elapsed();
+        const qint64 silent = it->heard ? -1 : it->since.elapsed();  // without a command
         if (silent >= kQuietMs && silent > longest) {
             longest = silent;
             quietest = it.key();
@@ -162,11 +162,13 @@ void InstanceChannel::OnNewConnection() {
 }
 
 void InstanceChannel::OnReadyRead(QLocalSocket* socket) {
-    if (auto it = connections_.find(socket); it != connections_.end()) it->heard = true;
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > kMaxLineBytes) Drop(socket);
         return;
     }
+    // A few bytes without a line end are no command: a connection that sends
+    // only those still gives its slot up.
+    if (auto it = connections_.find(socket); it != connections_.end()) it->heard = true;
     QByteArray line = socket->readLine(kMaxLineBytes + 1);
     if (line.endsWith('\n')) line.chop(1);
     const QString command = QString::fromUtf8(line);

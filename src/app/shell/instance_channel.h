@@ -22,11 +22,13 @@ namespace quarnet {
 //
 // Connections are cheap to make: one that has not sent its command within
 // kIdleTimeoutMs is closed, and at most kMaxConnections are served at once.
-// A flood of silent connections must not lock a real launch out, which sends
-// its command as soon as it is connected: one slot is kept for a newcomer
-// (whose holder gives it up to the next newcomer unless it has spoken), and
-// when every slot is taken a connection silent for kQuietMs gives its slot
-// up first. Only then is a newcomer closed at once.
+// A flood of connections that send no command (nothing, or a few bytes
+// without a line end) must not lock a real launch out, which sends its whole
+// command as soon as it is connected: one slot is kept for a newcomer (whose
+// holder gives it up to the next newcomer unless it has sent a whole command
+// line), and when every slot is taken a connection that has sent no whole
+// command line for kQuietMs gives its slot up first. Only then is a newcomer
+// closed at once.
 //
 // Answers: "ACK" for an open command (carried out only while no modal dialog
 // is open), "NAK" for a command it does not know. A command of 520 characters
@@ -81,7 +83,7 @@ class InstanceChannel : public QObject {
   private:
     struct Connection {
         QElapsedTimer since;  // started when it was taken in
-        bool heard = false;   // it has sent something
+        bool heard = false;   // it has sent a whole command line
         bool kept = false;    // it holds the slot kept for a newcomer
     };
 

@@ -131,31 +131,44 @@ TEST_F(InstanceChannelTest, IdleConnectionsAreClosedAndCapped) {
     EXPECT_EQ(opened_, QStringList{path});
 }
 
-// A flood of connections that say nothing cannot lock a real launch out:
-// one slot is kept for a connection that sends its command at once, and a
-// connection silent for 500 ms gives its slot up to a newer one.
-TEST_F(InstanceChannelTest, IdleConnectionsHoldingEverySlotDoNotKeepALaunchOut) {
-    std::vector<std::unique_ptr<QLocalSocket>> idle;
-    for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
-        idle.push_back(std::make_unique<QLocalSocket>());
-        idle.back()->connectToServer(name_);
-        ASSERT_TRUE(idle.back()->waitForConnected(1000));
+// A flood of connections that send no command (nothing at all, or a few
+// bytes without a line end) cannot lock a real launch out: one slot is kept
+// for a connection that sends its command at once, and a connection without
+// a command for 500 ms gives its slot up to a newer one.
+TEST_F(InstanceChannelTest, ConnectionsWithoutACommandHoldingEverySlotDoNotKeepALaunchOut) {
+    for (const QByteArray& sent : {QByteArray(), QByteArray("[open(")}) {
+        SCOPED_TRACE(sent.toStdString());
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(name_);
+            ASSERT_TRUE(idle.back()->waitForConnected(1000));
+            if (!sent.isEmpty()) {
+                idle.back()->write(sent);
+                ASSERT_TRUE(idle.back()->waitForBytesWritten(1000));
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return channel_.OpenConnections() == InstanceChannel::kMaxConnections; }, 2000));
+        QTest::qWait(50);  // what they sent has been read
+        opened_.clear();
+        // At once: the slot kept for a command that comes at once.
+        EXPECT_EQ(SendAndServe(name_, InstanceChannel::OpenCommand(QStringLiteral("/a.dsi"))),
+                  QStringLiteral("ACK"));
+        // And once the others have gone without a command for a while, again
+        // and again.
+        QTest::qWait(InstanceChannel::kQuietMs + 100);
+        for (const char* path : {"/b.dsi", "/c.dsi", "/d.dsi"}) {
+            EXPECT_EQ(SendAndServe(name_, InstanceChannel::OpenCommand(QString::fromLatin1(path))),
+                      QStringLiteral("ACK"))
+                << path;
+        }
+        EXPECT_EQ(opened_, (QStringList{QStringLiteral("/a.dsi"), QStringLiteral("/b.dsi"),
+                                        QStringLiteral("/c.dsi"), QStringLiteral("/d.dsi")}));
+        EXPECT_LE(channel_.OpenConnections(), InstanceChannel::kMaxConnections);
+        idle.clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return channel_.OpenConnections() == 0; }, 2000));
     }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return channel_.OpenConnections() == InstanceChannel::kMaxConnections; }, 2000));
-    // At once: the slot kept for a command that comes at once.
-    EXPECT_EQ(SendAndServe(name_, InstanceChannel::OpenCommand(QStringLiteral("/a.dsi"))),
-              QStringLiteral("ACK"));
-    // And once the idle ones have been silent for a while, again and again.
-    QTest::qWait(InstanceChannel::kQuietMs + 100);
-    for (const char* path : {"/b.dsi", "/c.dsi", "/d.dsi"}) {
-        EXPECT_EQ(SendAndServe(name_, InstanceChannel::OpenCommand(QString::fromLatin1(path))),
-                  QStringLiteral("ACK"))
-            << path;
-    }
-    EXPECT_EQ(opened_, (QStringList{QStringLiteral("/a.dsi"), QStringLiteral("/b.dsi"),
-                                    QStringLiteral("/c.dsi"), QStringLiteral("/d.dsi")}));
-    EXPECT_LE(channel_.OpenConnections(), InstanceChannel::kMaxConnections);
 }
 
 }  // namespace
