@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <fstream>
+#include <istream>
 
 #include "common/user_interface.h"
 #include "dialogs/file_dialogs.h"
@@ -18,6 +18,7 @@
 #include "document/quorrel_view.h"
 #include "document/site_list_edits.h"
 #include "project/atomic_file.h"
+#include "project/file_text.h"
 #include "project/import/add_to_project.h"
 #include "project/import/merge_by_position.h"
 #include "project/project_file_reader.h"
@@ -51,12 +52,18 @@ QString Normalized(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// The file's last-write time, as it is when the file can be opened for
-// reading; invalid otherwise.
+// A regular file (after links) that may be read. Asked of the file's entry,
+// not by opening it: the open of a pipe would wait for a writer.
+bool IsReadableFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
+// The file's last-write time, when it is a regular file that may be read;
+// invalid otherwise.
 QDateTime LastWriteTime(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.fileTime(QFileDevice::FileModificationTime);
+    if (!IsReadableFile(path)) return {};
+    return QFileInfo(path).lastModified();
 }
 
 // "<file>.bak", or "<file>.bak2", "<file>.bak3", ... when that is taken:
@@ -156,9 +163,7 @@ bool CQuorrelDoc::OnOpenDocument(const QString& path) {
     // update of that project: offer to apply the text on top of it.
     if (path.size() > 3 && path.endsWith(QStringLiteral("txt"))) {
         const QString candidate = WithLastThree(path, QStringLiteral("dsi"));
-        QFile probe(candidate);
-        if (probe.open(QIODevice::ReadOnly)) {
-            probe.close();
+        if (IsReadableFile(candidate)) {
             const std::string question =
                 "Found " + candidate.toStdString() + "; do you want to update this file?";
             if (Ui().AskYesNo(question) == Answer::Yes) {
@@ -261,8 +266,13 @@ std::string CQuorrelDoc::KeepBackups(const QString& path, QStringList& kept) con
 }
 
 void CQuorrelDoc::ReadDisplaySettings(const QString& path) {
-    std::ifstream in(LocalPath(path), std::ios::binary);
-    if (in) quarnet::ReadDisplaySettings(settings_, in);
+    // Read whole, as the project file is: a pipe or a folder of that name is
+    // passed over at once (the defaults stay) instead of waited on.
+    ruvola::FileText file;
+    if (!file.Load(LocalPath(path))) return;
+    ruvola::TextStreamBuffer buffer(file.Text());
+    std::istream in(&buffer);
+    quarnet::ReadDisplaySettings(settings_, in);
 }
 
 bool CQuorrelDoc::WriteDisplaySettings() const {

@@ -1,12 +1,18 @@
 // The document over real files: opening and saving project files, the
 // display-settings file beside them, whether the output is stale, and the
 // backup kept when a project file could be read only in part.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "document/quorrel_sheet.h"
 #include "document/quorrel_view.h"
@@ -97,6 +103,61 @@ TEST_F(RealFilesTest, CommandLineOpensTheProjectAndItsDisplaySettings) {
     ASSERT_EQ(input->WellsTable()->RowCount(), 3);
     EXPECT_EQ(input->WellsTable()->CellText(2, 0), "South");
     EXPECT_EQ(input->WellsTable()->ColumnWidth(0), 90);
+}
+
+// A pipe planted beside a project (as its display settings, its model
+// output, or the project file a text file may update) is no file to read:
+// the document passes it over at once instead of waiting for a writer, and
+// whatever one would feed it is never taken.
+TEST_F(RealFilesTest, APipeBesideTheProjectIsPassedOver) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteSample(QStringLiteral("wells.dsi"), {"North"});
+    MakeFile(QStringLiteral("valley.txt"), "not a text exchange file\n");
+    struct Case {
+        const char* pipe;
+        const char* opened;
+        const char* fed;  // what a writer would put in the pipe
+    };
+    const Case cases[] = {
+        {"wells.dsa", "wells.dsi", "1 90\nOutput Options:\n1 Excel\n"},
+        {"wells.dso", "wells.dsi", ""},
+        {"valley.dsi", "valley.txt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pipe);
+        const std::string pipe = dir_.filePath(QString::fromLatin1(c.pipe)).toStdString();
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        // Feeds whatever opens the pipe to read it, which would otherwise wait
+        // there for ever.
+        std::atomic<bool> done{false};
+        std::thread feeder([&] {
+            while (!done) {
+                const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    const std::string fed = c.fed;
+                    if (!fed.empty()) {
+                        EXPECT_GT(::write(fd, fed.data(), fed.size()), 0);
+                    }
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        ui_.questions.clear();
+        ui_.messages.clear();
+        CQuorrelDoc* doc = app_->OpenDocumentFile(dir_.filePath(QString::fromLatin1(c.opened)));
+        done = true;
+        feeder.join();
+        ::unlink(pipe.c_str());
+        EXPECT_EQ(ui_.questions, std::vector<std::string>{});
+        if (std::string(c.opened) != "wells.dsi") continue;
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetProject().sites.size(), 1u);
+        EXPECT_NE(doc->Settings().wellColumnWidths, std::vector<int>{90});
+        EXPECT_FALSE(doc->Settings().openInExcel);
+        // A pipe holds no results of this project.
+        EXPECT_TRUE(doc->IsOutputStale());
+    }
 }
 
 TEST_F(RealFilesTest, SaveWritesTheProjectAndTheDisplaySettings) {
