@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_shorthands.h"
+
 namespace ruvola {
 namespace {
-
-constexpr YearType kCal = YearType::Calendar;
 
 // A monthly Modified project with measured years first..last, one well and
 // one pond. The well's q in January of year Y is Y - 1980 (10 in 1990), in

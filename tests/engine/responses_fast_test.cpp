@@ -102,12 +102,12 @@ TEST(SegmentGrid, MatchesSegmentFraction) {
     }
 }
 
-struct Aquifer {
+struct ResponseCase {
     std::string name;
     AquiferInputs inputs;
 };
 
-std::vector<Aquifer> Aquifers() {
+std::vector<ResponseCase> ResponseCases() {
     AquiferInputs base;
     base.transmissivity = 20000;
     base.specificYield = 0.2;
@@ -174,7 +174,7 @@ TEST(ComputeResponsesFast, MatchesTheLiteralResponses) {
     grids[2].timing.days = DaysPerStep{7.019231, {}};
     grids[3] = {"pumping from the fifth record", 800, {}};
     grids[3].timing.firstPumpingRecord = 4;
-    for (const Aquifer& aquifer : Aquifers()) {
+    for (const ResponseCase& aquifer : ResponseCases()) {
         for (const Grid& grid : grids) {
             for (const ErfcPair kernel : {&SeriesErfcPair, &FractionErfcPair}) {
                 SCOPED_TRACE(aquifer.name + ", " + grid.name +

@@ -23,7 +23,7 @@ constexpr double kS = 0.2;
 constexpr double kX = 2000;
 const double kDiffusivity = test::Diffusivity(kT, kS);  // square feet per day
 
-AquiferInputs Aquifer(BoundaryCondition bc) {
+AquiferInputs AquiferOf(BoundaryCondition bc) {
     AquiferInputs a;
     a.boundaryCondition = bc;
     a.transmissivity = kT;
@@ -82,7 +82,7 @@ TEST(ComputeResponses, WholeStreamMatchesClosedForms) {
     for (const Kernel& k : kKernels) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(k.name) + " " + c.name);
-            const Responses r = ComputeResponses(Aquifer(c.bc), n, StepTiming{}, k.pair);
+            const Responses r = ComputeResponses(AquiferOf(c.bc), n, StepTiming{}, k.pair);
             for (int i = 0; i < n; ++i) {
                 ASSERT_NEAR(r.rate[i], c.rate(i + 1.0), k.tolerance) << "step " << i;
             }
@@ -124,12 +124,12 @@ TEST(ComputeResponses, EffectiveSdfFollowsTheClassicCurve) {
 // is, the less it matters, until the answer is the infinite aquifer's.
 TEST(ComputeResponses, DistantParallelBoundaryApproachesInfiniteAquifer) {
     const int n = 3650;
-    const Responses infinite = ComputeResponses(Aquifer(BoundaryCondition::InfiniteAquifer), n,
+    const Responses infinite = ComputeResponses(AquiferOf(BoundaryCondition::InfiniteAquifer), n,
                                                 StepTiming{}, &FractionErfcPair);
     double previousGap = 1.0;
     for (const double w : {2 * kX, 10 * kX, 100 * kX, 1000 * kX}) {
         SCOPED_TRACE(w);
-        AquiferInputs a = Aquifer(BoundaryCondition::AlluvialAquifer);
+        AquiferInputs a = AquiferOf(BoundaryCondition::AlluvialAquifer);
         a.distanceToParallelBoundary = w;
         const Responses alluvial = ComputeResponses(a, n, StepTiming{}, &FractionErfcPair);
         double gap = 0.0;
@@ -152,7 +152,7 @@ TEST(ComputeResponses, ConditionsThatComputeNothingKeepUnitResponses) {
         AquiferInputs aquifer;
     };
     auto with = [](BoundaryCondition bc, auto change) {
-        AquiferInputs a = Aquifer(bc);
+        AquiferInputs a = AquiferOf(bc);
         change(a);
         return a;
     };
@@ -179,8 +179,9 @@ TEST(ComputeResponses, ConditionsThatComputeNothingKeepUnitResponses) {
          WithSegment(with(BoundaryCondition::AlluvialAquifer,
                           [](AquiferInputs& a) { a.distanceToParallelBoundary = 0; }),
                      kOpenSegmentStart, 1000)},
-        {"segment, effective sdf", WithSegment(Aquifer(BoundaryCondition::EffectiveSdf), 0, 1000)},
-        {"urf", Aquifer(BoundaryCondition::Urf)},
+        {"segment, effective sdf",
+         WithSegment(AquiferOf(BoundaryCondition::EffectiveSdf), 0, 1000)},
+        {"urf", AquiferOf(BoundaryCondition::Urf)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +196,7 @@ TEST(ComputeResponses, AlluvialComputesOnlyWhatPumpingCanReach) {
     ASSERT_EQ(FirstPumpingRecord(rates), 4);
     EXPECT_EQ(FirstPumpingRecord(std::vector<double>{0, 0, -999}), 3);
 
-    const AquiferInputs a = Aquifer(BoundaryCondition::AlluvialAquifer);
+    const AquiferInputs a = AquiferOf(BoundaryCondition::AlluvialAquifer);
     const Responses fromStart = ComputeResponses(a, 50, StepTiming{}, &SeriesErfcPair);
     StepTiming late;
     late.firstPumpingRecord = 4;
@@ -218,10 +219,11 @@ TEST(ComputeResponses, LongerStepsSampleTheSameCurve) {
          {BoundaryCondition::InfiniteAquifer, BoundaryCondition::AlluvialAquifer,
           BoundaryCondition::EffectiveSdf}) {
         SCOPED_TRACE(static_cast<int>(bc));
-        const Responses single = ComputeResponses(Aquifer(bc), 100, StepTiming{}, &SeriesErfcPair);
+        const Responses single =
+            ComputeResponses(AquiferOf(bc), 100, StepTiming{}, &SeriesErfcPair);
         StepTiming twoUnits;
         twoUnits.stepLength = 2;
-        const Responses dbl = ComputeResponses(Aquifer(bc), 50, twoUnits, &SeriesErfcPair);
+        const Responses dbl = ComputeResponses(AquiferOf(bc), 50, twoUnits, &SeriesErfcPair);
         for (int i = 0; i < 50; ++i) {
             EXPECT_EQ(dbl.rate[i], single.rate[2 * i + 1]) << i;
             EXPECT_EQ(dbl.volume[i], single.volume[2 * i + 1]) << i;
@@ -234,9 +236,9 @@ TEST(ComputeResponses, LongerStepsSampleTheSameCurve) {
 // real month lengths too), the same in the fast form, for either error
 // function variant, and always over the whole stream.
 TEST(ComputeResponses, StreambedConditionsAreTheirKernelsInTheSitesUnits) {
-    AquiferInputs bed = Aquifer(BoundaryCondition::StreambedResistance);
+    AquiferInputs bed = AquiferOf(BoundaryCondition::StreambedResistance);
     bed.streambedConductance = 3;
-    AquiferInputs leaky = Aquifer(BoundaryCondition::LeakyAquitard);
+    AquiferInputs leaky = AquiferOf(BoundaryCondition::LeakyAquitard);
     leaky.aquitardConductivity = 0.05;
     leaky.aquitardThickness = 15;
     leaky.streambedToAquitardBottom = 2;
@@ -303,7 +305,7 @@ TEST(ComputeResponses, SegmentOpenOnBothSidesIsTheWholeStream) {
              {BoundaryCondition::InfiniteAquifer, BoundaryCondition::NoFlow,
               BoundaryCondition::AlluvialAquifer, BoundaryCondition::EffectiveSdf}) {
             SCOPED_TRACE(testing::Message() << k.name << " " << static_cast<int>(bc));
-            const AquiferInputs whole = Aquifer(bc);
+            const AquiferInputs whole = AquiferOf(bc);
             const AquiferInputs open = WithSegment(whole, kOpenSegmentStart, kOpenSegmentEnd);
             const Responses expected = ComputeResponses(whole, 400, timing, k.pair);
             const Responses got = ComputeResponses(open, 400, timing, k.pair);
@@ -324,8 +326,8 @@ TEST(ComputeResponses, SegmentOpenOnOneSideIsHalfLinePlusStretch) {
     const int n = 3650;
     for (const Kernel& k : kKernels) {
         for (const AquiferInputs& a :
-             {WithSegment(Aquifer(BoundaryCondition::InfiniteAquifer), kOpenSegmentStart, 3000),
-              WithSegment(Aquifer(BoundaryCondition::InfiniteAquifer), -3000, kOpenSegmentEnd)}) {
+             {WithSegment(AquiferOf(BoundaryCondition::InfiniteAquifer), kOpenSegmentStart, 3000),
+              WithSegment(AquiferOf(BoundaryCondition::InfiniteAquifer), -3000, kOpenSegmentEnd)}) {
             SCOPED_TRACE(testing::Message() << k.name << " " << a.segmentStart);
             const Responses r = ComputeResponses(a, n, StepTiming{}, k.pair);
             for (int i = 0; i < n; i += 7) {
@@ -356,7 +358,7 @@ TEST(ComputeResponses, ComplementaryStretchesMakeTheWholeStream) {
           BoundaryCondition::AlluvialAquifer}) {
         for (const double c : {-1000.0, 0.0, 1000.0}) {
             SCOPED_TRACE(testing::Message() << static_cast<int>(bc) << " at " << c);
-            const AquiferInputs whole = Aquifer(bc);
+            const AquiferInputs whole = AquiferOf(bc);
             const Responses all = ComputeResponses(whole, n, StepTiming{}, &FractionErfcPair);
             const Responses below = ComputeResponses(WithSegment(whole, kOpenSegmentStart, c), n,
                                                      StepTiming{}, &FractionErfcPair);
@@ -374,7 +376,7 @@ TEST(ComputeResponses, ComplementaryStretchesMakeTheWholeStream) {
 }
 
 TEST(ComputeResponses, NoFlowSegmentReachingTheBoundaryIsTheWholeStream) {
-    const AquiferInputs whole = Aquifer(BoundaryCondition::NoFlow);
+    const AquiferInputs whole = AquiferOf(BoundaryCondition::NoFlow);
     const Responses all = ComputeResponses(whole, 365, StepTiming{}, &SeriesErfcPair);
     const Responses toBoundary = ComputeResponses(
         WithSegment(whole, kOpenSegmentStart, whole.distanceToPerpendicularBoundary), 365,
@@ -388,7 +390,7 @@ TEST(ComputeResponses, NoFlowSegmentReachingTheBoundaryIsTheWholeStream) {
 
 TEST(ComputeResponses, RejectsBuffersOfDifferentLengths) {
     std::vector<double> rate(10), volume(9);
-    EXPECT_THROW(ComputeResponses(Aquifer(BoundaryCondition::InfiniteAquifer), StepTiming{},
+    EXPECT_THROW(ComputeResponses(AquiferOf(BoundaryCondition::InfiniteAquifer), StepTiming{},
                                   &SeriesErfcPair, rate, volume),
                  std::invalid_argument);
 }

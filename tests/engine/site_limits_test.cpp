@@ -28,7 +28,7 @@ using test::FileText;
 using test::ScratchFolder;
 using test::WriteText;
 
-AquiferInputs Alluvial() {
+AquiferInputs AlluvialInputs() {
     AquiferInputs a;
     a.boundaryCondition = BoundaryCondition::AlluvialAquifer;
     a.transmissivity = 50000;
@@ -59,7 +59,7 @@ TEST(SiteLimits, AlluvialImageSeriesThatCannotEndStopsTheSite) {
                     SCOPED_TRACE(std::string(v.name) + (segment ? ", segment" : ", whole") +
                                  (compute == paths[0] ? ", reference" : ", fast") +
                                  (kernel == &SeriesErfcPair ? ", series" : ", fraction"));
-                    AquiferInputs a = Alluvial();
+                    AquiferInputs a = AlluvialInputs();
                     a.transmissivity = v.transmissivity;
                     a.specificYield = v.specificYield;
                     if (segment) {

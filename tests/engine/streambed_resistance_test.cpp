@@ -86,18 +86,18 @@ TEST(StreambedResistance, FractionsAgainstReferenceValues) {
     EXPECT_EQ(StreambedFractions(1, 0).volume, 0.0);
 }
 
-struct Aquifer {
+struct StreambedAquifer {
     double tr, s, d;  // square feet per day, -, feet
 };
 
-const Aquifer kAquifers[] = {
+const StreambedAquifer kAquifers[] = {
     {1e4, 0.2, 1000},  // an alluvial aquifer
     {2000, 0.01, 300},
     {5e4, 0.25, 5000},  // a well far from the stream
 };
 
 TEST(StreambedResistance, VolumeIsTheMeanOfTheRate) {
-    for (const Aquifer& aq : kAquifers) {
+    for (const StreambedAquifer& aq : kAquifers) {
         for (const double lambda : {0.05, 5.0, 200.0}) {
             for (const double t : {1.0, 30.0, 365.0, 18262.0}) {
                 SCOPED_TRACE(testing::Message() << aq.d << " ft, lambda " << lambda << ", t " << t);
@@ -111,7 +111,7 @@ TEST(StreambedResistance, VolumeIsTheMeanOfTheRate) {
 // As the streambed's conductance grows without bound, the stream is fully
 // connected: the infinite aquifer's erfc pair, u = a.
 TEST(StreambedResistance, AnOpenStreambedIsTheInfiniteAquifer) {
-    for (const Aquifer& aq : kAquifers) {
+    for (const StreambedAquifer& aq : kAquifers) {
         for (const double t : {0.5, 10.0, 1000.0, 20000.0}) {
             SCOPED_TRACE(testing::Message() << aq.d << " ft, t " << t);
             const double u = aq.d * std::sqrt(aq.s / (4 * aq.tr * t));
@@ -130,7 +130,7 @@ TEST(StreambedResistance, AnOpenStreambedIsTheInfiniteAquifer) {
 // A streambed that hardly passes water hardly depletes the stream, in
 // proportion to its conductance, and more conductance never depletes less.
 TEST(StreambedResistance, ATightStreambedGivesAlmostNothing) {
-    for (const Aquifer& aq : kAquifers) {
+    for (const StreambedAquifer& aq : kAquifers) {
         const double t = 18262;
         const double tiny = StreambedResistance(t, aq.tr, aq.s, aq.d, 1e-9).rate;
         EXPECT_GT(tiny, 0.0);

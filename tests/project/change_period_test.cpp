@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_shorthands.h"
+
 #include "project/forecast_label.h"
 
 namespace ruvola {
 namespace {
-
-constexpr YearType kCal = YearType::Calendar;
 
 // A monthly Modified project over 1990..1991 with one well and one pond.
 Project TwoSites() {

@@ -22,7 +22,7 @@ TEST(FileText, TextReadsTheSameAfterItIsDone) {
             text[i] = static_cast<char>('a' + (i * 7919 + i / 4096) % 26);
         const std::string path = folder.Path("f" + std::to_string(size) + ".dsi");
         test::WriteFile(path, text);
-        FileText file;
+        ruvola::FileText file;  // not the tests' helper of the same name
         ASSERT_TRUE(file.Load(path));
         file.Done(size / 3, 2 * size / 3);  // a stretch not on page boundaries
         EXPECT_TRUE(file.Text() == text);

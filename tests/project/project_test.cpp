@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_shorthands.h"
+
 #include "common/well_units.h"
 
 namespace ruvola {
 namespace {
-
-constexpr YearType kCal = YearType::Calendar;
 
 Project ModifiedProject(int start, int end) {
     Project p;

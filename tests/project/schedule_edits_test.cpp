@@ -28,7 +28,7 @@ std::vector<std::vector<float>> Lists(const Site& site) {
 
 // A monthly Modified site over 2001-2002: q of month m of year y is
 // 100 * (y - 2000) + m, its length m.
-Project MonthlyProject() {
+Project MonthlyScheduleProject() {
     Project p;
     p.displayMode = DisplayMode::Modified;
     p.startYear = 2001;
@@ -44,7 +44,7 @@ Project MonthlyProject() {
 }
 
 TEST(ScheduleEditsTest, RecordsAcrossYearsAreRemovedAndPutBackByFlatPosition) {
-    Project p = MonthlyProject();
+    Project p = MonthlyScheduleProject();
     const auto before = Lists(p.sites[0]);
     // 11 and 12 lie on both sides of the year's end; 30 is no record.
     auto change = RemoveScheduleRecords(p, 0, {12, 3, 11, 30, 12});
@@ -67,7 +67,7 @@ TEST(ScheduleEditsTest, RecordsAcrossYearsAreRemovedAndPutBackByFlatPosition) {
 }
 
 TEST(ScheduleEditsTest, ANewRecordGoesAfterTheLastAndAnEmptyListGetsAYear) {
-    Project p = MonthlyProject();
+    Project p = MonthlyScheduleProject();
     const auto before = Lists(p.sites[0]);
     auto change = AddScheduleRecord(p, 0, 1.0);
     ASSERT_NE(change, nullptr);
@@ -91,7 +91,7 @@ TEST(ScheduleEditsTest, ANewRecordGoesAfterTheLastAndAnEmptyListGetsAYear) {
 }
 
 TEST(ScheduleEditsTest, AValueIsWrittenAtItsFlatPosition) {
-    Project p = MonthlyProject();
+    Project p = MonthlyScheduleProject();
     auto change = ChangeScheduleValue(p, 0, PumpingRecTD::kDelt, 13, 7);
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(p.sites[0].pumpingRecords.GetValueByPosition(PumpingRecTD::kDelt, 1, 1), 7);

@@ -13,7 +13,7 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
-Project TwoSites() {
+Project TwoUrfSites() {
     Project p;
     p.AddSite("North", "");
     p.AddSite("South", "");
@@ -28,11 +28,11 @@ TEST(UrfFile, WrittenBesideTheProjectFileAndReadBack) {
     TempFolder folder;
     const std::string path = folder.Path("p.dsi");
     EXPECT_EQ(UrfFilePath(path), folder.Path("p.dsu"));
-    ASSERT_TRUE(WriteUrfFile(TwoSites(), path));
+    ASSERT_TRUE(WriteUrfFile(TwoUrfSites(), path));
     EXPECT_EQ(ReadFile(folder.Path("p.dsu")),
               "North\n2 0.5 0.25\n1 0.333333\nSouth\n0\n3 0.1 0.2 0.3\n");
 
-    Project p = TwoSites();
+    Project p = TwoUrfSites();
     for (Site& s : p.sites) {
         s.monthlyUrf = {9};
         s.dailyUrf.clear();
@@ -48,7 +48,7 @@ TEST(UrfFile, ANameThatDoesNotMatchStopsTheReading) {
     TempFolder folder;
     const std::string path = folder.Path("p.dsi");
     WriteFile(folder.Path("p.dsu"), "North\r\n1 0.5\r\n0\r\nElsewhere\n1 1\n1 1\n");
-    Project p = TwoSites();
+    Project p = TwoUrfSites();
     EXPECT_FALSE(ReadUrfFile(p, path, 2.9f));
     EXPECT_EQ(p.sites[0].monthlyUrf, std::vector<double>{0.5});
     EXPECT_TRUE(p.sites[0].dailyUrf.empty());
@@ -58,7 +58,7 @@ TEST(UrfFile, ANameThatDoesNotMatchStopsTheReading) {
 TEST(UrfFile, BadListsAndMissingFilesLeaveTheListsAlone) {
     TempFolder folder;
     const std::string path = folder.Path("p.dsi");
-    Project p = TwoSites();
+    Project p = TwoUrfSites();
     EXPECT_FALSE(ReadUrfFile(p, path, 2.9f));  // no file
     for (const char* text : {"North\n-1\n", "North\n3 0.5 x 1\n", "North\n999999999 1\n"}) {
         WriteFile(folder.Path("p.dsu"), text);
@@ -122,7 +122,7 @@ TEST(UrfFile, Before28OneListOfTheProjectTimeUnits) {
     TempFolder folder;
     const std::string path = folder.Path("p.dsi");
     WriteFile(folder.Path("p.dsu"), "North\n2 0.5 0.5\nSouth\n1 1\n");
-    Project monthly = TwoSites();
+    Project monthly = TwoUrfSites();
     monthly.timeUnits = TimeUnits::Months;
     EXPECT_TRUE(ReadUrfFile(monthly, path, 2.7f));
     EXPECT_EQ(monthly.sites[0].monthlyUrf, (std::vector<double>{0.5, 0.5}));
@@ -130,7 +130,7 @@ TEST(UrfFile, Before28OneListOfTheProjectTimeUnits) {
     EXPECT_EQ(monthly.sites[1].monthlyUrf, std::vector<double>{1});
 
     // A project without a time scale of its own takes the file's header.
-    Project original = TwoSites();
+    Project original = TwoUrfSites();
     EXPECT_TRUE(ReadUrfFile(original, path, 2.7f, TimeUnits::Days));
     EXPECT_EQ(original.sites[0].dailyUrf, (std::vector<double>{0.5, 0.5}));
     EXPECT_EQ(original.sites[0].monthlyUrf, (std::vector<double>{0.5, 0.25}));

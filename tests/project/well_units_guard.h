@@ -9,6 +9,9 @@ namespace ruvola::test {
 class WellUnitsGuard {
   public:
     WellUnitsGuard() : saved_(WellUnits()) {}
+    explicit WellUnitsGuard(WellUnit units) : WellUnitsGuard() {
+        SetWellUnits(static_cast<int>(units));
+    }
     ~WellUnitsGuard() { SetWellUnits(saved_); }
     WellUnitsGuard(const WellUnitsGuard&) = delete;
     WellUnitsGuard& operator=(const WellUnitsGuard&) = delete;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/test_shorthands.h"
+
 #include "common/well_units.h"
+#include "project/well_units_guard.h"
 #include "timeseries/pumping_rec_td.h"
 #include "timeseries/recharge_td.h"
 #include "timeseries/stored_series.h"
@@ -9,20 +12,7 @@
 namespace ruvola {
 namespace {
 
-constexpr YearType kCal = YearType::Calendar;
-constexpr double kMissing = kMissingValue;
-
-// Restores the process-wide well units after a test.
-class WellUnitsGuard {
-  public:
-    explicit WellUnitsGuard(WellUnit units) : saved_(WellUnits()) {
-        SetWellUnits(static_cast<int>(units));
-    }
-    ~WellUnitsGuard() { SetWellUnits(saved_); }
-
-  private:
-    int saved_;
-};
+using test::WellUnitsGuard;
 
 TEST(RecordSeries, ItemCountsAndMissingValue) {
     EXPECT_EQ(PumpingRecTD().ItemCount(), 2);

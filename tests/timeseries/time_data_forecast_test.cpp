@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "common/test_shorthands.h"
+
 #include "timeseries/time_data.h"
 #include "timeseries/unit_constants.h"
 
 namespace ruvola {
 namespace {
-
-constexpr YearType kCal = YearType::Calendar;
 
 TimeData Series(TimeType type, int count, int first) {
     TimeData series(1, kMissingValue);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_shorthands.h"
+
 #include <functional>
 
 #include "common/recording_ui.h"
@@ -9,9 +11,6 @@
 
 namespace ruvola {
 namespace {
-
-constexpr double kMissing = kMissingValue;
-constexpr YearType kCal = YearType::Calendar;
 
 // A one-item series of the given time type over `count` years from `first`.
 TimeData Series(TimeType type, Aggregation aggregation, int count, int first) {

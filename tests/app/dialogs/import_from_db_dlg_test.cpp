@@ -18,6 +18,7 @@
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
 #include "support/modal_answerer.h"
+#include "support/test_checks.h"
 
 namespace quarnet::test {
 namespace {
@@ -25,13 +26,6 @@ namespace {
 using ruvola::DisplayMode;
 using ruvola::SiteField;
 using ruvola::test::DbfField;
-
-std::vector<std::string> Names(const ruvola::Project& p) {
-    std::vector<std::string> names;
-    for (const ruvola::Site& s : p.sites)
-        names.push_back(s.name);
-    return names;
-}
 
 QStringList Items(const QComboBox& box) {
     QStringList items;

@@ -21,6 +21,7 @@
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
 #include "support/modal_answerer.h"
+#include "support/test_checks.h"
 
 namespace quarnet::test {
 namespace {
@@ -30,13 +31,6 @@ using ruvola::ForecastMode;
 using ruvola::Project;
 using ruvola::WellPumpingTD;
 using ruvola::YearType;
-
-bool HasHint(const QSignalSpy& spy, UpdateHint hint) {
-    for (const QList<QVariant>& args : spy) {
-        if (args.at(0).value<UpdateHint>() == hint) return true;
-    }
-    return false;
-}
 
 double WellQ(const Project& p, int year, int month) {
     return p.sites[0].wellRecords.GetValue(YearType::Calendar, ruvola::ValueKind::Month,

@@ -26,6 +26,7 @@
 #include "shell/project_template.h"
 #include "support/app_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/test_checks.h"
 
 namespace quarnet::test {
 namespace {
@@ -52,11 +53,6 @@ Project SampleProject(const std::vector<std::string>& names) {
 }
 
 using ruvola::test::FileSizeLimit;
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void SetModificationTime(const QString& path, const QDateTime& time) {
     QFile file(path);

@@ -8,14 +8,10 @@
 #include "document/quorrel_doc.h"
 #include "import_cli/import_command.h"
 #include "support/app_fixture.h"
+#include "support/test_checks.h"
 
 namespace quarnet::test {
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ImportCommandMatchTest : public AppTest {
   protected:

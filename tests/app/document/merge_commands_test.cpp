@@ -13,6 +13,7 @@
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
 #include "support/modal_answerer.h"
+#include "support/test_checks.h"
 #include "timeseries/unit_constants.h"
 
 namespace quarnet::test {
@@ -50,20 +51,6 @@ ruvola::Project PumpingProject(int first, int last, const std::vector<std::strin
 double RateAt(const ruvola::Site& site, int year, int m) {
     return site.pumpingRecords.GetValue(YearType::Calendar, ruvola::ValueKind::Month,
                                         PumpingRecTD::kQ, year, m);
-}
-
-std::vector<std::string> Names(const ruvola::Project& p) {
-    std::vector<std::string> names;
-    for (const ruvola::Site& s : p.sites)
-        names.push_back(s.name);
-    return names;
-}
-
-bool HasHint(const QSignalSpy& spy, UpdateHint hint) {
-    for (const QList<QVariant>& args : spy) {
-        if (args[0].value<UpdateHint>() == hint) return true;
-    }
-    return false;
 }
 
 class MergeCommandTest : public AppTest {

@@ -25,6 +25,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "support/app_fixture.h"
+#include "support/test_checks.h"
 
 namespace quarnet::test {
 namespace {
@@ -80,11 +81,6 @@ class ModelRunTest : public AppTest {
 
     QString startFolder_;
 };
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Whether the log of `doc`'s reads holds the model output file `path`,
 // read as the run control reads it (asking for a year type if need be).

@@ -15,14 +15,14 @@
 namespace ruvola {
 namespace {
 
-struct Case {
+struct RoundTripCase {
     TimeUnits units;
     YearType yearType;
     OutputLayout layout;
 };
 
 // Calendar storage years 2000..2002: one to three year labels to export.
-Project Exported(const Case& c) {
+Project Exported(const RoundTripCase& c) {
     const bool daily = c.units == TimeUnits::Days;
     const int steps = daily ? 366 + 365 + 365 : 36;
     std::vector<double> well(static_cast<size_t>(steps));
@@ -44,7 +44,7 @@ Project Exported(const Case& c) {
 }
 
 TEST(ExportRoundTrip, ExportedSitesPumpWhatTheyPumpedWhenImported) {
-    const Case cases[] = {
+    const RoundTripCase cases[] = {
         {TimeUnits::Months, YearType::Calendar, OutputLayout::Standard},
         {TimeUnits::Months, YearType::Irrigation, OutputLayout::Standard},
         {TimeUnits::Days, YearType::Irrigation, OutputLayout::Standard},
@@ -54,7 +54,7 @@ TEST(ExportRoundTrip, ExportedSitesPumpWhatTheyPumpedWhenImported) {
     test::TempFolder folder;
     test::RecordingUi ui;
     ScopedUserInterface scope(ui);
-    for (const Case& c : cases) {
+    for (const RoundTripCase& c : cases) {
         const bool daily = c.units == TimeUnits::Days;
         SCOPED_TRACE(std::string(YearTypeName(c.yearType)) + (daily ? " daily" : " monthly"));
         Project source = Exported(c);

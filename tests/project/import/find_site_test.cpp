@@ -5,7 +5,7 @@
 namespace ruvola {
 namespace {
 
-Project WithSites(const std::vector<std::string>& names) {
+Project ProjectWithSites(const std::vector<std::string>& names) {
     Project p;
     for (const std::string& name : names)
         p.AddSite(name, "");
@@ -14,7 +14,7 @@ Project WithSites(const std::vector<std::string>& names) {
 
 TEST(FindSiteByName, ExactNamesFirstThenTheFirstGroupOfCommaNames) {
     const Project p =
-        WithSites({"Alpha", " Beta ", "Delta, 7", "0012, North", "12.9, South", "Gamma, 3"});
+        ProjectWithSites({"Alpha", " Beta ", "Delta, 7", "0012, North", "12.9, South", "Gamma, 3"});
     const struct {
         const char* name;
         int index;
@@ -35,9 +35,9 @@ TEST(FindSiteByName, ExactNamesFirstThenTheFirstGroupOfCommaNames) {
 }
 
 TEST(FindSiteByName, AnExactNameWinsOverAnEarlierFirstGroup) {
-    const Project p = WithSites({"0012, North", "12"});
+    const Project p = ProjectWithSites({"0012, North", "12"});
     EXPECT_EQ(FindSiteByName(p, "12"), 1);
-    EXPECT_EQ(FindSiteByName(WithSites({"12, a", "12, b"}), "12"), 0);
+    EXPECT_EQ(FindSiteByName(ProjectWithSites({"12, a", "12, b"}), "12"), 0);
 }
 
 }  // namespace
