@@ -215,16 +215,16 @@ const char* const kErrorFunctionNote =
 
 // ---- ruvola.depletion
 
-std::string Lower(std::string text) {
+std::string LowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-const BoundaryConditionInfo& ConditionNamed(const std::string& name) {
-    const std::string lower = Lower(name);
+const BoundaryConditionInfo& AnalyticConditionNamed(const std::string& name) {
+    const std::string lower = LowerCase(name);
     for (const BoundaryConditionInfo& info : BoundaryConditions()) {
-        if (lower == info.exchangeWord || lower == Lower(std::string(info.name))) {
+        if (lower == info.exchangeWord || lower == LowerCase(std::string(info.name))) {
             if (info.condition == BoundaryCondition::Urf) {
                 throw py::value_error(
                     "a unit response function site is convolved with its own table; "
@@ -323,7 +323,7 @@ py::array_t<double> Depletion(const py::object& ratesGiven, std::optional<double
     if (!rates || rates.ndim() > 1) {
         throw py::type_error("rates must be a one-dimensional array of numbers (one per step)");
     }
-    const BoundaryConditionInfo& condition = ConditionNamed(conditionName);
+    const BoundaryConditionInfo& condition = AnalyticConditionNamed(conditionName);
     const AquiferInputs aquifer = DepletionAquifer(condition, T, S, d, parameters);
     if (!std::isfinite(stepDays) || !(stepDays > 0)) {
         throw py::value_error("step_days must be a number of days greater than 0, not " +

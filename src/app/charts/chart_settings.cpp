@@ -19,7 +19,7 @@ const QByteArray kFirstLine = "Quarnet chart settings 1";
 constexpr qint64 kMaxFileSize = 64 * 1024;
 constexpr int kMaxHiddenSeries = 10000;
 
-QString Number(double value) {
+QString ChartNumber(double value) {
     return QString::number(value, 'g', 17);
 }
 
@@ -90,9 +90,11 @@ QString WriteChartSettings(const QString& path, const ChartSettings& settings) {
     text += QStringLiteral("bottom title=") + oneLine(settings.bottomTitle) + QLatin1Char('\n');
     text += QStringLiteral("left title=") + oneLine(settings.leftTitle) + QLatin1Char('\n');
     if (settings.valueMin)
-        text += QStringLiteral("value minimum=") + Number(*settings.valueMin) + QLatin1Char('\n');
+        text +=
+            QStringLiteral("value minimum=") + ChartNumber(*settings.valueMin) + QLatin1Char('\n');
     if (settings.valueMax)
-        text += QStringLiteral("value maximum=") + Number(*settings.valueMax) + QLatin1Char('\n');
+        text +=
+            QStringLiteral("value maximum=") + ChartNumber(*settings.valueMax) + QLatin1Char('\n');
     if (!settings.hiddenSeries.empty()) {
         QStringList words;
         for (int index : settings.hiddenSeries)

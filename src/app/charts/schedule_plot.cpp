@@ -9,7 +9,7 @@ namespace quarnet {
 using ruvola::Site;
 
 namespace {
-const QString kTitle = QStringLiteral("Depletion Data");
+const QString kPlotTitle = QStringLiteral("Depletion Data");
 }
 
 ChartContent ScheduleSiteChart(const Site& site, double rateFactor, const QString& rateUnits) {
@@ -20,14 +20,14 @@ ChartContent ScheduleSiteChart(const Site& site, double rateFactor, const QStrin
     // the step numbers would not say.
     chart.Init(3, n, n);
     chart.positions.resize(static_cast<size_t>(n));
-    chart.windowTitle = kTitle;
+    chart.windowTitle = kPlotTitle;
     chart.graphTitle = QString::fromStdString(site.name);
     chart.bottomTitle = QString::fromLatin1(ruvola::TimeUnitsName(site.timeUnits));
     chart.leftTitle = QString::fromStdString(site.volumeUnits);
     // The rate is no volume: it has an axis of its own, on the right.
     chart.seriesAxis = {1, 0, 0};
     chart.rightTitle = QStringLiteral("Depletion Rate (") + rateUnits + QLatin1Char(')');
-    chart.name = kTitle;
+    chart.name = kPlotTitle;
     chart.legendTexts = {QStringLiteral("Depletion Rate"), QStringLiteral("Depletion Volume"),
                          QStringLiteral("Depletion Volume This Step")};
     for (int i = 0; i < n; ++i) {

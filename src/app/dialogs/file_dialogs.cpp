@@ -7,7 +7,7 @@ namespace quarnet {
 
 namespace {
 FileDialogs systemDialogs;
-FileDialogs* current = nullptr;
+FileDialogs* currentDialogs = nullptr;
 }  // namespace
 
 QString FileDialogs::GetOpenFileName(QWidget* parent, const QString& title, const QString& filter) {
@@ -48,11 +48,11 @@ QString FileDialogs::GetExistingDirectory(QWidget* parent, const QString& title)
 }
 
 FileDialogs& Dialogs() {
-    return current ? *current : systemDialogs;
+    return currentDialogs ? *currentDialogs : systemDialogs;
 }
 
 void SetFileDialogs(FileDialogs* dialogs) {
-    current = dialogs;
+    currentDialogs = dialogs;
 }
 
 }  // namespace quarnet

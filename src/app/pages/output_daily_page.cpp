@@ -50,7 +50,7 @@ namespace {
 // Rounding to more places than a double holds changes nothing, and past
 // about 300 places the rounding's scale overflows and every value would be
 // lost: more places than this count as this many.
-constexpr int kMaxRoundingPlaces = 15;
+constexpr int kMaxDailyRoundingPlaces = 15;
 
 const char* const kSyncText = "OUTPUT IS OUT OF SYNC";
 
@@ -332,7 +332,7 @@ ruvola::ExportOptions OutputDailyPage::ChosenOptions() const {
     ruvola::OutputOptions& options = chosen.table;
     options.daily = daily_->isChecked();
     options.depletionsPositive = positive_->isChecked();
-    options.decimalPlaces = std::min(decimalPlaces_, kMaxRoundingPlaces);
+    options.decimalPlaces = std::min(decimalPlaces_, kMaxDailyRoundingPlaces);
     options.showDiversionRecharge = showDiversion_->isChecked();
     options.showDepletionAccretion = showDepletion_->isChecked();
     options.showTotals = totals_->isChecked();
@@ -521,7 +521,7 @@ std::vector<GraphDlg*> OutputDailyPage::Plot() {
     ModifiedPlotRequest request;
     request.daily = daily_->isChecked();
     request.depletionsPositive = positive_->isChecked();
-    request.decimalPlaces = std::min(decimalPlaces_, kMaxRoundingPlaces);
+    request.decimalPlaces = std::min(decimalPlaces_, kMaxDailyRoundingPlaces);
     request.showDiversionRecharge = showDiversion_->isChecked();
     request.showDepletionAccretion = showDepletion_->isChecked();
     request.items = SelectedRows(*items_);

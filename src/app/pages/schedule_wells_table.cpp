@@ -14,7 +14,7 @@ using ruvola::Site;
 
 namespace {
 
-QString Number(double value) {
+QString ScheduleNumber(double value) {
     return QString::fromStdString(GeneralNumberText(value));
 }
 
@@ -98,10 +98,10 @@ void Fill(GridWidget& grid, const ruvola::Project& project) {
         grid.SetCellText(row, kDescription, QString::fromStdString(site.description));
         grid.SetCellText(row, kBoundary, BoundaryText(site.boundaryCondition));
         for (int c = kFirstParameter; c < kPartialStream; ++c)
-            grid.SetCellText(row, c, Number(site.*NumberField(c)));
+            grid.SetCellText(row, c, ScheduleNumber(site.*NumberField(c)));
         grid.SetChecked(row, kPartialStream, site.useStreamSegment);
-        grid.SetCellText(row, kSegmentStart, Number(site.segmentStart));
-        grid.SetCellText(row, kSegmentEnd, Number(site.segmentEnd));
+        grid.SetCellText(row, kSegmentStart, ScheduleNumber(site.segmentStart));
+        grid.SetCellText(row, kSegmentEnd, ScheduleNumber(site.segmentEnd));
         ColourRow(grid, row, site);
     }
     grid.SetRowCount(sites + 1);

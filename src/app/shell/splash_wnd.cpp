@@ -10,18 +10,18 @@
 namespace quarnet {
 
 namespace {
-QPointer<CSplashWnd> current;
+QPointer<CSplashWnd> shownSplash;
 }  // namespace
 
 void CSplashWnd::ShowSplashScreen(QWidget* mainWindow) {
-    if (current) return;
-    current = new CSplashWnd(mainWindow);
-    current->show();
-    current->raise();
+    if (shownSplash) return;
+    shownSplash = new CSplashWnd(mainWindow);
+    shownSplash->show();
+    shownSplash->raise();
 }
 
 CSplashWnd* CSplashWnd::Current() {
-    return current.data();
+    return shownSplash.data();
 }
 
 CSplashWnd::CSplashWnd(QWidget* mainWindow)
