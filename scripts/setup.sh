@@ -19,7 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
-  xvfb xauth poppler-utils ccache
+  xvfb xauth poppler-utils ccache lld
   # Check for Updates: the MySQL client library, the system keyring for the
   # update server's password, and a server, a session bus and a keyring
   # daemon the tests start for themselves.

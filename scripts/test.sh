@@ -27,7 +27,8 @@ ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 
 san="$top/build-sanitize"
 if [ ! -f "$san/build.ninja" ]; then
-  cmake -S "$top" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  # Line tables are all the sanitizers' reports need.
+  cmake -S "$top" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DRUVOLA_SANITIZE=ON -DRUVOLA_BUILD_APP=OFF -DRUVOLA_BUILD_BENCH=OFF \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
