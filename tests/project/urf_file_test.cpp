@@ -89,7 +89,7 @@ TEST(UrfFile, AFileNotReadWholeSaysWhyAndWhere) {
         SCOPED_TRACE(c.text ? c.text : "no file");
         std::filesystem::remove(folder.Path("p.dsu"));
         if (c.text) WriteFile(folder.Path("p.dsu"), c.text);
-        Project p = TwoSites();
+        Project p = TwoUrfSites();
         UrfReadProblem problem;
         EXPECT_FALSE(ReadUrfFile(p, path, 2.9f, TimeUnits::NotSet, &problem));
         EXPECT_EQ(problem.reason, c.reason);
